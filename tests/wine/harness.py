@@ -36,11 +36,21 @@ def wait_until(condition, timeout=30.0, interval=0.1, what="condition"):
         time.sleep(interval)
 
 
+def _start_time(pid):
+    """The kernel's start time of a process, to tell it from a later process
+    that reuses its pid; None when it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[19]
+    except (OSError, IndexError):
+        return None
+
+
 def _record_pid(kind, pid):
     folder = os.path.join(run_dir(), "pids")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, f"{kind}-{pid}"), "w") as f:
-        f.write(str(pid))
+        f.write(str(_start_time(pid)))
 
 
 def _forget_pid(kind, pid):
@@ -118,6 +128,21 @@ def _stop_wineserver(env, timeout=60):
                        stderr=subprocess.DEVNULL)
 
 
+def _boot_prefix(env, prefix, attempts=3):
+    """wineboot, retried: a first boot now and then fails while other
+    prefixes boot on the same machine."""
+    log = os.path.join(run_dir(), "wineboot.log")
+    for attempt in range(1, attempts + 1):
+        with open(log, "a") as out:
+            result = subprocess.run(["wineboot", "-i"], env=env, timeout=300,
+                                    stdout=out, stderr=subprocess.STDOUT)
+        if result.returncode == 0:
+            return
+        _stop_wineserver(env)
+        shutil.rmtree(prefix, ignore_errors=True)
+    raise RuntimeError(f"wineboot failed {attempts} times; see {log}")
+
+
 def template_path():
     return os.path.join(run_dir(), "template")
 
@@ -135,8 +160,7 @@ def make_template():
     with XServer() as x:
         env = _wine_env(prefix, x.display, home)
         try:
-            subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=300,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            _boot_prefix(env, prefix)
             subprocess.run(["wineserver", "-w"], env=env, timeout=120)
             for key, name, data in (
                     (r"HKCU\Software\Wine\Drivers", "Audio", "alsa"),
@@ -175,9 +199,14 @@ def clean_run():
     pids = os.path.join(base, "pids")
     if os.path.isdir(pids):
         for name in os.listdir(pids):
-            with contextlib.suppress(ValueError, ProcessLookupError, PermissionError):
-                os.killpg(int(name.split("-")[-1]), signal.SIGKILL)
-            os.remove(os.path.join(pids, name))
+            path = os.path.join(pids, name)
+            with open(path) as f:
+                recorded = f.read().strip()
+            pid = int(name.split("-")[-1])
+            if recorded and recorded == _start_time(pid):
+                with contextlib.suppress(ProcessLookupError, PermissionError):
+                    os.killpg(pid, signal.SIGKILL)
+            os.remove(path)
 
 
 class Session:
@@ -355,3 +384,14 @@ def scratch_dir(name):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
     return path
+
+
+def press_at(session, x, y, button=1):
+    """Moves the pointer to (x, y) on the session's screen and presses
+    `button` without releasing it."""
+    session._x_tool("xdotool", "mousemove", "--sync", x, y, "mousedown", button)
+
+
+def release_at(session, x, y, button=1):
+    """Moves the pointer to (x, y) and releases `button`."""
+    session._x_tool("xdotool", "mousemove", "--sync", x, y, "mouseup", button)

@@ -1,0 +1,332 @@
+#include "Application.h"
+
+#include "Display.h"
+#include "Folders.h"
+#include "InputState.h"
+#include "Language.h"
+#include "Presenter.h"
+#include "ProgramRunner.h"
+#include "Registry.h"
+#include "SystemBoxes.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+namespace {
+
+const wchar_t kClassName[] = L"__INSTALL_WND__";
+const wchar_t kWindowTitle[] = L"Ventralis Demo Installation";
+constexpr COLORREF kBandColour = RGB(11, 35, 49);
+
+LRESULT CALLBACK forwardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return app().windowProc(window, message, wParam, lParam);
+}
+
+std::string currentDirectory()
+{
+    char buffer[MAX_PATH] = {};
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, buffer);
+    return n > 0 && n < MAX_PATH ? std::string(buffer) : std::string();
+}
+
+Bounds desktopWorkArea()
+{
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Builds every registered screen once the presenter is attached.
+void attachDisplay(HWND window)
+{
+    setDisplay(&presenter());
+    presenter().attach(window);
+    presenter().setClip(nullptr);
+    for (Screen* screen : app().screens)
+        screen->build();
+}
+
+} // namespace
+
+Application& app()
+{
+    static Application application;
+    return application;
+}
+
+StringTable& strings()
+{
+    static StringTable table;
+    return table;
+}
+
+Application::Application()
+    : setupFolder(currentDirectory()), workArea(desktopWorkArea())
+{
+}
+
+void Application::setKeyHeld(bool held)
+{
+    ::setKeyHeld(held);
+}
+
+void Application::postQuit()
+{
+    PostQuitMessage(0);
+}
+
+void Application::quit()
+{
+    PostQuitMessage(0);
+}
+
+void Application::registerScreen(Screen& screen)
+{
+    screen.visible = false;
+    screens.push_back(&screen);
+}
+
+void Application::redraw()
+{
+    std::lock_guard<std::recursive_mutex> lock(drawLock_);
+    for (Screen* screen : screens)
+        if (screen->visible)
+            screen->draw();
+    if (Display* d = display())
+        d->present();
+}
+
+void Application::updatePass()
+{
+    for (Screen* screen : screens)
+        if (screen->visible)
+            screen->update();
+    if (currentScreen != nullptr)
+        currentScreen->update();
+}
+
+void Application::renderFrame()
+{
+    std::lock_guard<std::recursive_mutex> lock(drawLock_);
+    updatePass();
+    redraw();
+}
+
+void Application::showScreen(Screen& screen)
+{
+    std::lock_guard<std::recursive_mutex> lock(drawLock_);
+    if (currentScreen != nullptr)
+        currentScreen->visible = false;
+    currentScreen = &screen;
+    screen.visible = true;
+    redraw();
+}
+
+void Application::mouse(int event, int32_t x, int32_t y)
+{
+    setMousePosition(x - contentRect.x, y - contentRect.y);
+    currentScreen->mouse(event);
+}
+
+void Application::key(uint32_t code)
+{
+    currentScreen->key(code);
+}
+
+void Application::paintBands()
+{
+    HWND hwnd = static_cast<HWND>(window);
+    HDC dc = GetDC(hwnd);
+    if (dc == nullptr)
+        return;
+    workArea.right = GetDeviceCaps(dc, HORZRES);
+    workArea.bottom = GetDeviceCaps(dc, VERTRES);
+    HBRUSH brush = CreateSolidBrush(kBandColour);
+    HGDIOBJ previous = SelectObject(dc, brush);
+    for (const Bounds& band : bandsAround(workArea.right, workArea.bottom, contentRect)) {
+        RECT r{band.left, band.top, band.right, band.bottom};
+        FillRect(dc, &r, brush);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, dc);
+}
+
+intptr_t Application::windowProc(void* hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (window == nullptr)
+        window = hwnd; // messages sent while CreateWindow runs
+    if (routeWindowMessage(*this, message, wParam, lParam) == Routed::Erased)
+        return 1;
+    return DefWindowProcW(static_cast<HWND>(hwnd), message, wParam, lParam);
+}
+
+void Application::setWindowTitle(const std::u16string& title)
+{
+    windowTitle() = title;
+    SetWindowTextW(static_cast<HWND>(window), reinterpret_cast<const wchar_t*>(title.c_str()));
+}
+
+void Application::attachAndPlaceContent()
+{
+    attachDisplay(static_cast<HWND>(window));
+    contentRect = centredContent(workArea);
+    if (Display* d = display())
+        d->createBackBuffer(contentRect);
+    redraw();
+    updatePass();
+}
+
+bool Application::loadStoredLanguageTable()
+{
+    readMediaDir();
+    std::string path = mediaFolder() + "\\strings.txt";
+    if (strings().load(path.c_str()))
+        return true;
+    showError(L"Cannot load string table. Application will terminate.");
+    return false;
+}
+
+bool Application::init(void* instanceHandle)
+{
+    instance = instanceHandle;
+    HINSTANCE hinstance = static_cast<HINSTANCE>(instanceHandle);
+    sessionEnding = false;
+
+    wchar_t windowsFolder[MAX_PATH] = {};
+    if (GetWindowsDirectoryW(windowsFolder, MAX_PATH) > 0) {
+        std::wstring temp = std::wstring(windowsFolder) + L"\\Temp";
+        CreateDirectoryW(temp.c_str(), nullptr);
+    }
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = forwardWindowProc;
+    wc.hInstance = hinstance;
+    wc.hIcon = LoadIconW(hinstance, MAKEINTRESOURCEW(105));
+    wc.hIconSm = LoadIconW(hinstance, MAKEINTRESOURCEW(106));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassExW(&wc)) {
+        showError(L"Cannot register window class: %S", "__INSTALL_WND__");
+        return false;
+    }
+
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kWindowTitle, WS_POPUP | WS_MAXIMIZE, workArea.left,
+                                workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top,
+                                nullptr, nullptr, hinstance, nullptr);
+    if (hwnd == nullptr) {
+        showError(L"Could not create window");
+        return false;
+    }
+    window = hwnd;
+    setBoxOwner(hwnd);
+    SetWindowTextW(hwnd, kWindowTitle);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    windowActiveFlag = true;
+
+    CoInitialize(nullptr);
+
+    if (additionalInstallMode) {
+        if (!loadStoredLanguageTable())
+            return false;
+        registerScreen(progressScreen);
+        registerScreen(qualityScreen);
+        attachAndPlaceContent();
+        showScreen(progressScreen);
+        setWindowTitle(strings().wideText("STR_APP_TITLE"));
+    } else if (isInstalled()) {
+        if (!loadStoredLanguageTable())
+            return false;
+        for (Screen* s : {&installMenuScreen, &optionsScreen, &licenseScreen, &playScreen, &progressScreen})
+            registerScreen(*s);
+        attachAndPlaceContent();
+        showScreen(playScreen);
+        setWindowTitle(strings().wideText("STR_APP_TITLE"));
+        setDefaultInstallDir();
+    } else {
+        attachAndPlaceContent();
+        selectLanguage(1);
+        showScreen(installMenuScreen);
+        redraw();
+        updatePass();
+    }
+
+    unpackDone = false;
+    return true;
+}
+
+bool Application::run()
+{
+    MSG message{};
+    PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    while (message.message != WM_QUIT) {
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        } else if (windowActiveFlag) {
+            if (FindWindowW(L"ORB_KERNEL", L"KFR engine") != nullptr)
+                break;
+            renderFrame();
+        }
+    }
+    CoUninitialize();
+    return true;
+}
+
+bool Application::isInstalled()
+{
+    std::string folder;
+    if (!storedInstallDir(folder))
+        return false;
+    return fileExists(folder + "//install.log") && fileExists(folder + "//uninstall.exe");
+}
+
+void Application::startGame()
+{
+    std::string folder;
+    if (!storedInstallDir(folder))
+        return;
+    SetCurrentDirectoryA(folder.c_str());
+    std::string path = folder + "\\" + strings().text("PATH_GAME_EXE");
+    Sleep(200);
+    runProgram(path, "", false);
+    PostQuitMessage(0);
+}
+
+bool Application::readMediaDir()
+{
+    std::string value;
+    if (!registry::readString(registry::Root::CurrentUser, registry::kProductKey, "MediaDir", value))
+        return false;
+    setMediaFolder(value);
+    return true;
+}
+
+void Application::writeMediaDir()
+{
+    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "MediaDir", mediaFolder());
+}
+
+bool Application::readExeCDPath()
+{
+    return registry::readString(registry::Root::CurrentUser, registry::kProductKey, "ExeCDPath", exeCDPath);
+}
+
+void Application::writeExeCDPath()
+{
+    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "ExeCDPath", exeCDPath);
+}
+
+void Application::writeVersionString(const std::string& text)
+{
+    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "VersionString", text);
+}
+
+bool Application::userKeyExists(const char* path)
+{
+    return registry::keyExists(registry::Root::CurrentUser, path);
+}

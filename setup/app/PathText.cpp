@@ -1,0 +1,25 @@
+#include "PathText.h"
+
+std::string normalizePath(const std::string& path)
+{
+    std::string out = path;
+    size_t i = 1;
+    while (i < out.size()) {
+        char c = out[i];
+        if ((c == '\\' || c == '/') && out[i - 1] == c) {
+            out.erase(i - 1, 1);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos)
+        return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+    return path.substr(0, cut + 1);
+}

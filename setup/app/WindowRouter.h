@@ -1,0 +1,43 @@
+// What the installer's window procedure does with each message, free of the
+// Windows headers so that it can be tested by the actions it causes. The
+// message numbers are the system's own.
+#pragma once
+
+#include <cstdint>
+
+namespace wm {
+constexpr uint32_t Destroy = 0x0002, Size = 0x0005, Activate = 0x0006, Paint = 0x000F,
+                   QueryEndSession = 0x0011, EraseBackground = 0x0014, KeyDown = 0x0100,
+                   KeyUp = 0x0101, Char = 0x0102, MouseMove = 0x0200, LeftDown = 0x0201,
+                   LeftUp = 0x0202, LeftDoubleClick = 0x0203, RightDown = 0x0204, RightUp = 0x0205,
+                   RightDoubleClick = 0x0206, MiddleDown = 0x0207, MiddleUp = 0x0208,
+                   MiddleDoubleClick = 0x0209;
+}
+
+// The effects a message can have; the application implements them.
+class WindowActions {
+public:
+    virtual ~WindowActions() = default;
+    virtual void postQuit() = 0;
+    virtual void setWindowActive(bool active) = 0;
+    virtual bool windowActive() const = 0;
+    virtual void setSessionEnding() = 0;
+    virtual void setKeyHeld(bool held) = 0;
+    virtual void renderFrame() = 0;
+    virtual void redraw() = 0;
+    virtual void paintBands() = 0;
+    virtual bool hasCurrentScreen() const = 0;
+    // (x, y) in window coordinates: the receiver converts them.
+    virtual void mouse(int event, int32_t x, int32_t y) = 0;
+    virtual void key(uint32_t code) = 0;
+};
+
+enum class Routed {
+    Default,   // hand the message to the default window procedure afterwards
+    Erased,    // background erased: return 1 without the default procedure
+};
+
+Routed routeWindowMessage(WindowActions& actions, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The mouse event code of a mouse message, 0 for any other message.
+int mouseEventOf(uint32_t message);

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Lays out the demo medium: the programs, the UnRAR library, the disk
+marker, the shared pictures and music, and the language folders. Everything
+is generated here from text and Debian tools, deterministically.
+
+    make_medium.py --out DIR --setup setup.exe --unrar unrar.dll
+                   --msgbox MsgBox.exe [--uninstall uninstall.exe]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONVERT = "/usr/bin/convert"
+
+# The installer's palette.
+BAND = "#0B2331"
+DEEP = "#123646"
+TEAL = "#2A8C9E"
+GLOW = "#5FD3E0"
+PALE = "#D8F3F6"
+
+
+def run(*args, **kwargs):
+    subprocess.run(list(args), check=True, **kwargs)
+
+
+def sox(*args):
+    # -R: the same "random" numbers (dither, pluck noise) on every run.
+    run("sox", "-R", *args)
+
+
+def tga24(png, out):
+    """A 24-bit, uncompressed, bottom-up TGA from any picture."""
+    run(CONVERT, png, "-background", BAND, "-alpha", "remove", "-alpha", "off",
+        "-type", "TrueColor", "-depth", "8", "-compress", "None", "-orient", "BottomLeft",
+        "tga:" + out)
+
+
+def logo(out, width, height, text, font_size, work):
+    assert width % 4 == 0, "logo rows must be whole 4-byte units"
+    png = os.path.join(work, os.path.basename(out) + ".png")
+    run(CONVERT, "-size", f"{width}x{height}", f"gradient:{DEEP}-{BAND}",
+        "-fill", TEAL, "-draw", f"rectangle 0,0 {width - 1},1",
+        "-font", "DejaVu-Sans-Bold", "-pointsize", str(font_size), "-fill", GLOW,
+        "-gravity", "center", "-annotate", "+0+1", text, png)
+    tga24(png, out)
+
+
+def music(out, work):
+    """About twenty seconds of a calm four-chord progression: soft plucked
+    arpeggios over a pad, with reverb, looping cleanly."""
+    chords = [("A2", "C4", "E4", "A4"), ("F2", "A3", "C4", "F4"),
+              ("C3", "E4", "G4", "C5"), ("G2", "B3", "D4", "G4")]
+    parts = []
+    for i, (bass, *notes) in enumerate(chords * 2):
+        pad = os.path.join(work, f"pad{i}.wav")
+        sox("-n", "-r", "44100", "-c", "2", pad, "synth", "2.5",
+            "sine", bass, "sine", notes[0], "sine", notes[1], "sine", notes[2],
+            "remix", "-", "-", "gain", "-14", "fade", "q", "0.4", "2.5", "0.6")
+        arp = os.path.join(work, f"arp{i}.wav")
+        pieces = []
+        for j, note in enumerate(notes + [notes[1]]):
+            piece = os.path.join(work, f"n{i}_{j}.wav")
+            sox("-n", "-r", "44100", "-c", "2", piece, "synth", "0.625",
+                "pluck", note, "gain", "-10", "fade", "q", "0.005", "0.625", "0.3")
+            pieces.append(piece)
+        sox(*pieces, arp)
+        bar = os.path.join(work, f"bar{i}.wav")
+        sox("-m", pad, arp, bar)
+        parts.append(bar)
+    joined = os.path.join(work, "joined.wav")
+    sox(*parts, joined)
+    final = os.path.join(work, "music.wav")
+    sox(joined, "-b", "16", final, "reverb", "40", "50", "80", "gain", "-n", "-3")
+    run("oggenc", "-Q", "-q", "4", "--serial", "20261215", "-o", out, final)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--out", required=True)
+    p.add_argument("--setup", required=True)
+    p.add_argument("--unrar", required=True)
+    p.add_argument("--msgbox", required=True)
+    p.add_argument("--uninstall")
+    a = p.parse_args()
+
+    out = os.path.abspath(a.out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(os.path.join(out, "MainMedia"))
+    shutil.copy(a.setup, os.path.join(out, "setup.exe"))
+    shutil.copy(a.unrar, os.path.join(out, "unrar.dll"))
+    shutil.copy(a.msgbox, os.path.join(out, "MsgBox.exe"))
+    if a.uninstall:
+        shutil.copy(a.uninstall, os.path.join(out, "uninstall.exe"))
+    open(os.path.join(out, "cd1"), "w").close()
+
+    with tempfile.TemporaryDirectory() as work:
+        main_media = os.path.join(out, "MainMedia")
+        logo(os.path.join(main_media, "logoL.tga"), 200, 48, "KestrelForge", 22, work)
+        logo(os.path.join(main_media, "logoM.tga"), 240, 40, "VENTRALIS  DEMO", 20, work)
+        logo(os.path.join(main_media, "logoR.tga"), 160, 48, "kfr engine", 18, work)
+        music(os.path.join(main_media, "Back.ogg"), work)
+
+    for language in ("MediaEngl",):
+        shutil.copytree(os.path.join(HERE, language), os.path.join(out, language))
+    if os.path.isdir(os.path.join(HERE, "Media")):
+        shutil.copytree(os.path.join(HERE, "Media"), os.path.join(out, "Media"))
+    print(f"medium ready in {out}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
