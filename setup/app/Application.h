@@ -4,8 +4,11 @@
 #pragma once
 
 #include "Layout.h"
+#include "InstallMenuScreen.h"
+#include "LicenseScreen.h"
+#include "OptionsScreen.h"
 #include "Screen.h"
-#include "StringTable.h"
+#include "ProgramStrings.h"
 #include "WindowRouter.h"
 
 #include <atomic>
@@ -62,12 +65,12 @@ public:
     std::atomic<bool> windowActiveFlag{true};
     bool desktopIcon = true;
 
-    Screen licenseScreen;
-    Screen optionsScreen;
+    LicenseScreen licenseScreen;
+    OptionsScreen optionsScreen;
     Screen playScreen;
     Screen progressScreen;
     Screen qualityScreen;
-    Screen installMenuScreen;
+    InstallMenuScreen installMenuScreen;
 
     std::vector<Screen*> screens;
     Screen* currentScreen = nullptr;
@@ -98,4 +101,3 @@ private:
 };
 
 Application& app();
-StringTable& strings();

@@ -55,12 +55,6 @@ Application& app()
     return application;
 }
 
-StringTable& strings()
-{
-    static StringTable table;
-    return table;
-}
-
 Application::Application()
     : setupFolder(currentDirectory()), workArea(desktopWorkArea())
 {
@@ -241,7 +235,7 @@ bool Application::init(void* instanceHandle)
     } else if (isInstalled()) {
         if (!loadStoredLanguageTable())
             return false;
-        for (Screen* s : {&installMenuScreen, &optionsScreen, &licenseScreen, &playScreen, &progressScreen})
+        for (Screen* s : std::initializer_list<Screen*>{&installMenuScreen, &optionsScreen, &licenseScreen, &playScreen, &progressScreen})
             registerScreen(*s);
         attachAndPlaceContent();
         showScreen(playScreen);

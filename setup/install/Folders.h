@@ -18,3 +18,8 @@ bool createFolderPath(const char* path);
 uint64_t freeSpace();
 // True when a file or folder matches `path` (a file search).
 bool fileExists(const std::string& path);
+
+// The system's folder browser, owned by the window; a chosen drive folder
+// becomes the parent of the installation folder. Refreshes the options
+// screen's field either way.
+void browseForFolder();

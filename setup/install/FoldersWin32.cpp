@@ -90,3 +90,57 @@ bool fileExists(const std::string& path)
     FindClose(search);
     return true;
 }
+
+namespace {
+
+class ItemIdList {
+public:
+    explicit ItemIdList(PIDLIST_ABSOLUTE list) : list_(list) {}
+    ~ItemIdList()
+    {
+        if (list_ != nullptr)
+            CoTaskMemFree(list_);
+    }
+    ItemIdList(const ItemIdList&) = delete;
+    ItemIdList& operator=(const ItemIdList&) = delete;
+    PIDLIST_ABSOLUTE get() const { return list_; }
+
+private:
+    PIDLIST_ABSOLUTE list_;
+};
+
+// A chosen drive path (not a network one) becomes the installation folder's
+// parent.
+void takeChosenFolder(const std::string& chosen)
+{
+    if (chosen.size() < 3 || chosen[1] != ':')
+        return;
+    std::string folder = chosen;
+    if (folder.back() != '\\')
+        folder += '\\';
+    app().installDir = folder + strings().text("PATH_GAME_DIR");
+}
+
+} // namespace
+
+void browseForFolder()
+{
+    const UINT flags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_NEWDIALOGSTYLE; // 0x49
+    HWND owner = static_cast<HWND>(app().window);
+    std::u16string title = strings().wideText("TXT_SELECT_DIRECTORY");
+
+    BROWSEINFOW info{};
+    info.hwndOwner = owner;
+    info.lpszTitle = reinterpret_cast<const wchar_t*>(title.c_str());
+    info.ulFlags = flags;
+    ItemIdList chosen(SHBrowseForFolderW(&info));
+    if (chosen.get() != nullptr) {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetPathFromIDListW(chosen.get(), path)) {
+            char ansi[MAX_PATH * 2] = {};
+            WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, sizeof ansi, nullptr, nullptr);
+            takeChosenFolder(ansi);
+        }
+    }
+    app().optionsScreen.refreshFolder();
+}

@@ -36,7 +36,9 @@ def sox(*args):
 def tga24(png, out):
     """A 24-bit, uncompressed, bottom-up TGA from any picture."""
     run(CONVERT, png, "-background", BAND, "-alpha", "remove", "-alpha", "off",
-        "-type", "TrueColor", "-depth", "8", "-compress", "None", "-orient", "BottomLeft",
+        # ImageMagick writes the top row first yet marks the file bottom-up:
+        # flip so that the rows really are stored bottom-up.
+        "-flip", "-type", "TrueColor", "-depth", "8", "-compress", "None",
         "tga:" + out)
 
 
@@ -106,7 +108,11 @@ def main():
         music(os.path.join(main_media, "Back.ogg"), work)
 
     for language in ("MediaEngl",):
-        shutil.copytree(os.path.join(HERE, language), os.path.join(out, language))
+        folder = os.path.join(out, language)
+        shutil.copytree(os.path.join(HERE, language), folder)
+        skin = os.path.join(HERE, "skin", "make_skin.py")
+        if os.path.exists(skin):
+            run(sys.executable, skin, "--out", folder)
     if os.path.isdir(os.path.join(HERE, "Media")):
         shutil.copytree(os.path.join(HERE, "Media"), os.path.join(out, "Media"))
     print(f"medium ready in {out}")

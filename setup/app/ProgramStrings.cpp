@@ -1,0 +1,7 @@
+#include "ProgramStrings.h"
+
+StringTable& strings()
+{
+    static StringTable table;
+    return table;
+}
