@@ -8,7 +8,8 @@ CONTENT = (550, 440)
 
 def load(path):
     image = Image.open(path)
-    return image.convert("RGBA" if image.mode in ("RGBA", "LA") else "RGB")
+    image = image.convert("RGBA" if image.mode in ("RGBA", "LA") else "RGB")
+    return Image.frombytes(image.mode, image.size, image.tobytes())
 
 
 def blit(dest, src, x, y, clip=None):

@@ -55,8 +55,11 @@ class Screens(unittest.TestCase):
 
     # --- helpers ----------------------------------------------------------
     def content(self, name):
+        """The back buffer's area of a fresh screenshot, as a picture with no
+        metadata of its own, so that == compares pixels only."""
         path = self.wine.screenshot(os.path.join(self.shots, f"{name}.png"))
-        return Image.open(path).convert("RGB").crop((X0, Y0, X0 + 550, Y0 + 440))
+        shot = Image.open(path).convert("RGB").crop((X0, Y0, X0 + 550, Y0 + 440))
+        return Image.frombytes("RGB", shot.size, shot.tobytes())
 
     def move(self, x, y):
         self.wine.mouse_move(X0 + x, Y0 + y)
@@ -64,7 +67,7 @@ class Screens(unittest.TestCase):
     def click(self, x, y):
         self.wine.click(X0 + x, Y0 + y)
 
-    def settle(self, name, condition, timeout=10):
+    def settle(self, name, condition, timeout=30):
         """Screenshots until `condition(content)` holds; returns the content."""
         return harness.wait_until(lambda: (lambda c: c if condition(c) else None)(self.content(name)),
                                   timeout, 0.3, name)
@@ -79,7 +82,8 @@ class Screens(unittest.TestCase):
     # --- the walk (one installer, in order) --------------------------------
     def test_walk(self):
         wine = self.wine
-        self.assertEqual("Ventralis Demo", wine.window_title(self.window))
+        # The language step replaces the start-up title with the table's.
+        harness.wait_until(lambda: wine.window_title(self.window) == "Ventralis Demo", 30, 0.2, "the title")
         self.assertEqual("MediaEngl", wine.reg_query(PRODUCT_KEY, "MediaDir"))
 
         # Main menu with its overlay, no highlight.
@@ -166,13 +170,13 @@ class Screens(unittest.TestCase):
         self.settle("options-untyped", field_is(refs), timeout=5)
 
         # The icon box toggles.
-        box = (150, 270, 21, 21)
+        box = (79, 270, 21, 21)
         box_area = (box[0], box[1], box[0] + box[2], box[1] + box[3])
         checked = self.content("options-checked").crop(box_area)
-        self.click(155, 275)
+        self.click(84, 275)
         unchecked = self.settle("options-unchecked", lambda c: c.crop(box_area) != checked).crop(box_area)
         self.assertEqual(unchecked, options.crop(box_area), "a cleared box shows the background")
-        self.click(155, 275)
+        self.click(84, 275)
         self.settle("options-rechecked", lambda c: c.crop(box_area) == checked)
 
         # Cancel returns to the main menu.

@@ -11,6 +11,7 @@ import unittest
 from PIL import Image
 
 import harness
+import skin_model
 
 MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 GAME = os.environ.get("KFR_GAME_EXE", "")
@@ -93,7 +94,9 @@ class Shell(unittest.TestCase):
             assert_region(self, image, (0, y, x, top_of_logos), BAND, "band left")
             assert_region(self, image, (x + w, y, 1024, top_of_logos), BAND, "band right")
             assert_region(self, image, (x, y + h, x + w, top_of_logos), BAND, "band below")
-            assert_region(self, image, (x, y, x + w, y + h), (0, 0, 0), "empty back buffer")
+            menu = skin_model.screen(os.path.join(MEDIUM, "MediaEngl"), "back_install.tga", overlay="logoR.tga")
+            self.assertEqual(list(menu.getdata()), list(image.crop((x, y, x + w, y + h)).getdata()),
+                             "the main menu fills the back buffer")
             places = {"L": 0, "R": 1024 - logos["R"].width, "M": (1024 - logos["M"].width) // 2}
             for name, logo in logos.items():
                 left, top = places[name], 768 - logo.height

@@ -166,8 +166,12 @@ def make_template():
                     (r"HKCU\Software\Wine\Drivers", "Audio", "alsa"),
                     (r"HKCU\Software\Wine\DllOverrides", "winemenubuilder.exe", ""),
                     (r"HKCU\Software\Wine\DllOverrides", "mscoree", ""),
-                    (r"HKCU\Software\Wine\DllOverrides", "mshtml", "")):
-                subprocess.run(["wine", "reg", "add", key, "/v", name, "/d", data, "/f"],
+                    (r"HKCU\Software\Wine\DllOverrides", "mshtml", ""),
+                    # Windows opens text files with Notepad; Wine's defaults
+                    # know the file type but not the extension.
+                    (r"HKCR\.txt", None, "txtfile")):
+                value = ["/v", name] if name is not None else ["/ve"]
+                subprocess.run(["wine", "reg", "add", key, *value, "/d", data, "/f"],
                                env=env, check=True, timeout=120,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         finally:

@@ -112,7 +112,7 @@ def main():
         shutil.copytree(os.path.join(HERE, language), folder)
         skin = os.path.join(HERE, "skin", "make_skin.py")
         if os.path.exists(skin):
-            run(sys.executable, skin, "--out", folder)
+            run(sys.executable, skin, "--out", folder, "--main-media", os.path.join(out, "MainMedia"))
     if os.path.isdir(os.path.join(HERE, "Media")):
         shutil.copytree(os.path.join(HERE, "Media"), os.path.join(out, "Media"))
     print(f"medium ready in {out}")

@@ -1,0 +1,91 @@
+"""What the uninstaller removes on a prepared installation: every file
+install.log lists and every folder that becomes empty, the extra paths of
+its string table, MsgBox.exe after the final box, install.log and the keys;
+what it keeps: the user's own files, files in use and listed read-only
+files, with their folders."""
+import os
+import stat
+import unittest
+
+import harness
+import msgbox_double
+from installation import (ANSI, CONFIRMATION, SUCCESS, Installation, strings_txt, tree)
+
+DIR = r"C:\Games\Ventralis Demo"
+DEEP = "Deep\\" + "".join(f"level{n:02d}\\" for n in range(1, 31)) + "deep_file.txt"
+
+LISTED = [
+    "Data\\level1.pak",
+    "Data\\Maps\\m1.map",
+    "Data\\Maps\\m2.map",
+    "abc",                                  # three characters: below the folder
+    "Donn\u00e9es\\Caf\u00e9 cr\u00e8me.txt",
+    DEEP,
+    "Bin\\helper.dat",
+    r"C:\Shared\Old Empty\KFR\shared.dll",  # a full path, outside the folder
+]
+
+
+class Removal(unittest.TestCase):
+    def test_installation_is_removed_around_what_must_stay(self):
+        with harness.Session("uninstall-removal") as s:
+            records = harness.scratch_dir("uninstall-removal")
+            install = Installation(s, DIR, records)
+            strings = strings_txt({"DEL_FILE_NAME_3": "Screens", "DEL_FILE_NAME_511": r"C:\KFR Cache"})
+            log_lines = LISTED + ["C:x", "Docs\\readme.txt", "Bin\\helper.exe", "MsgBox.exe", "uninstall.exe",
+                                  "Media\\strings.txt", "Media"]
+            # CRLF and LF lines, the last one without a line feed.
+            log = "".join(line + ("\r\n" if i % 2 else "\n") for i, line in enumerate(log_lines[:-1]))
+            log = (log + log_lines[-1]).encode(ANSI)
+            install.make(LISTED, log, strings)
+            self.assertGreater(len(install.win_dir) + 1 + len(DEEP), 260)
+
+            # Already there before the installation: an empty folder above a
+            # listed file, and a folder that holds something else.
+            os.makedirs(s.c_path(r"C:\Shared\Old Empty"), exist_ok=True)
+            install.add_file(r"C:\Shared\keep.txt")
+            # The user's own data, a file whose 'C:x' line is no full path,
+            # a listed read-only file, and a listed program that is running.
+            install.add_file("Saves\\user.sav")
+            install.add_file("x")
+            install.add_file("Docs\\readme.txt", read_only=True)
+            msgbox_double.install(install.path("Bin"), "helper.exe")
+            helper_records = harness.scratch_dir("uninstall-removal-helper")
+            msgbox_double.queue_answers(helper_records, "0 after 120000")
+            helper = s.start(DIR + r"\Bin\helper.exe",
+                             env={msgbox_double.ENV_DIR: harness.windows_path(helper_records)})
+            harness.wait_until(lambda: msgbox_double.calls(helper_records), 60, what="helper running")
+            # The extra paths: a folder with read-only files and a subfolder,
+            # and a folder given by its full path.
+            for name in ("Screens\\shot1.png", "Screens\\Old\\shot0.png", r"C:\KFR Cache\shaders.bin"):
+                install.add_file(name, read_only=True)
+            s.reg_add(r"HKCU\SOFTWARE\KestrelForge\Other Game", "InstallDir", r"C:\Other")
+
+            proc = install.start(1, "1 after 3000")
+            harness.wait_until(lambda: len(install.calls()) == 2 or proc.poll() is not None, 120,
+                               what="the success box")
+            self.assertEqual([CONFIRMATION, SUCCESS], install.calls())
+            # While the success box is open: the passes are over, MsgBox.exe
+            # is still there although the log lists it.
+            during = tree(install.dir)
+            self.assertIn("MsgBox.exe", during)
+            self.assertNotIn("Data", during)
+            self.assertEqual(0, s.wait(proc, 60))
+
+            harness.wait_until(lambda: not os.path.exists(install.path("uninstall.exe")), 60,
+                               what="the batch file deleting uninstall.exe")
+            self.assertEqual({"x", "Saves", "Saves/user.sav", "Docs", "Docs/readme.txt", "Bin", "Bin/helper.exe"},
+                             tree(install.dir))
+            self.assertEqual(0, os.stat(install.path("Docs/readme.txt")).st_mode & stat.S_IWUSR)  # still read-only
+            self.assertEqual({"keep.txt"}, tree(s.c_path(r"C:\Shared")))
+            self.assertFalse(os.path.exists(s.c_path(r"C:\KFR Cache")))
+            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 30,
+                               what="the batch file deleting itself")
+
+            self.assertEqual((None, None), install.registered())
+            self.assertEqual(r"C:\Other", s.reg_query(r"HKCU\SOFTWARE\KestrelForge\Other Game", "InstallDir"))
+            self.assertIsNone(helper.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,98 @@
+"""The uninstaller's batch file removes the program and its folder once the
+program has ended, whatever characters the folder's path holds, and also when
+"c:\\$$uninst$$.bat" cannot be created."""
+import glob
+import os
+import unittest
+
+import harness
+from installation import ANSI, CONFIRMATION, SUCCESS, Installation
+
+FILES = ["Data\\level1.pak", "Data\\Maps\\m1.map", "VentralisDemo.exe"]
+LOG = FILES + ["MsgBox.exe", "uninstall.exe", "Media\\strings.txt", "Media"]
+ROOT_SCRIPT = r"C:\$$uninst$$.bat"
+
+
+class SelfRemoval(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.Session("uninstall-self-removal").__enter__()
+        cls.records = harness.scratch_dir("uninstall-self-removal")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def temp_scripts(self):
+        return glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Local", "Temp",
+                                      "*.bat"))
+
+    def uninstall_everything(self, win_dir, strings=None, unlisted=(), boxes=(CONFIRMATION, SUCCESS)):
+        s = self.session
+        install = Installation(s, win_dir, self.records).make(FILES, LOG, strings)
+        for name in unlisted:
+            install.add_file(name)
+        proc = install.start(1, "1 after 2000")
+        harness.wait_until(lambda: len(install.calls()) == 2 or proc.poll() is not None, 120,
+                           what="the success box")
+        self.assertEqual(list(boxes), install.calls())
+        # The program waits for the box: no batch file yet, its file in place.
+        self.assertEqual({"uninstall.exe", "MsgBox.exe", "install.log"}, set(os.listdir(install.dir)))
+        self.assertEqual([], self.temp_scripts())
+        self.assertEqual(0, s.wait(proc, 60))
+        harness.wait_until(lambda: not os.path.exists(install.dir), 60, what="the batch removing " + win_dir)
+        harness.wait_until(lambda: not self.temp_scripts(), 30, what="the batch file deleting itself")
+        self.assertEqual((None, None), install.registered())
+        return install
+
+    def test_odd_folder_names(self):
+        for win_dir in (r"C:\Program Files\100% Fun & (Games)\Ventralis Demo",
+                        "C:\\Jeux vid\u00e9o\\Ventralis Demo",
+                        "C:\\Gry\\\u0141\u00f3d\u017a \u03a9"):     # has no form in the OEM code page
+            with self.subTest(win_dir):
+                self.uninstall_everything(win_dir)
+                harness.wait_until(lambda: not os.path.exists(self.session.c_path(ROOT_SCRIPT)), 30,
+                                   what="the batch file deleting itself")
+
+    def test_with_the_string_table_of_the_medium(self):
+        with open(os.path.join(os.environ["KFR_SOURCE_DIR"], "tools", "medium", "Media", "strings.txt"), "rb") as f:
+            strings = f.read()
+        texts = dict(line.split(" ", 1) for line in strings.decode(ANSI).split("\r\n") if line)
+        for key in ("STR_APP_TITLE", "STR_YES", "STR_NO", "MSG_CONFIRM_UNINSTALL", "MSG_UNINSTALL_SUCCESS",
+                    "MSG_UNINSTALL_FAIL"):
+            self.assertTrue(texts.get(key), key)
+        title = texts["STR_APP_TITLE"]
+        confirmation = ["2", title, "(60,12,268,18)", texts["MSG_CONFIRM_UNINSTALL"], "(8,70,376,32)",
+                        texts["STR_YES"], "(74,170,110,17)", texts["STR_NO"], "(204,170,110,17)"]
+        success = ["1", title, "(60,12,268,18)", texts["MSG_UNINSTALL_SUCCESS"], "(8,70,376,32)",
+                   texts["STR_YES"], "(140,170,110,17)", "", "(0,0,0,0)"]
+        # What the game leaves behind goes through the extra paths.
+        extra = [texts[key] for key in texts if key.startswith("DEL_FILE_NAME_")]
+        self.assertTrue(extra)
+        left_by_game = [name if "." in name else name + "\\x" for name in extra]
+        self.uninstall_everything(r"C:\Games\Ventralis Demo", strings, left_by_game, (confirmation, success))
+
+    def test_fallback_when_the_root_script_cannot_be_created(self):
+        # A folder of that name, then a file someone left there: the batch
+        # goes to the temporary folder and neither is touched.
+        root_script = self.session.c_path(ROOT_SCRIPT)
+        os.makedirs(root_script)
+        try:
+            self.uninstall_everything(r"C:\Games\Ventralis Demo")
+            self.assertEqual([], os.listdir(root_script))
+        finally:
+            os.rmdir(root_script)
+
+        foreign = b"@echo this file is not the uninstaller's\r\n"
+        with open(root_script, "wb") as f:
+            f.write(foreign)
+        try:
+            self.uninstall_everything(r"C:\Games\Ventralis Demo")
+            with open(root_script, "rb") as f:
+                self.assertEqual(foreign, f.read())
+        finally:
+            os.remove(root_script)
+
+
+if __name__ == "__main__":
+    unittest.main()
