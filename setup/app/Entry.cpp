@@ -47,6 +47,10 @@ int launcherRun(const std::string& arguments)
     CopyFileA(normalizePath(a.setupFolder + "\\MainMedia\\Back.ogg").c_str(),
               normalizePath(temp + "\\Back.ogg").c_str(), TRUE);
 
+    // The installer run takes its current directory at start as the setup
+    // folder, where it finds MsgBox.exe: start it in the medium folder,
+    // wherever the launcher itself was started from.
+    SetCurrentDirectoryA(a.setupFolder.c_str());
     runProgram(tempProgram, installerArguments(arguments, a.setupFolder), false);
     return 0;
 }

@@ -3,7 +3,9 @@
 std::string normalizePath(const std::string& path)
 {
     std::string out = path;
-    size_t i = 1;
+    // A network path's leading "\\" is its name, not a doubled separator.
+    const bool network = out.size() >= 2 && out[0] == '\\' && out[1] == '\\';
+    size_t i = network ? 3 : 1;
     while (i < out.size()) {
         char c = out[i];
         if ((c == '\\' || c == '/') && out[i - 1] == c) {

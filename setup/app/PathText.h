@@ -6,7 +6,8 @@
 // Removes doubled separators: scanning from the second character, where a
 // character and the one before it are both '\' or both '/', the earlier one
 // goes and the scan continues two positions further on. One doubled
-// separator becomes one; a run of three leaves two.
+// separator becomes one; a run of three leaves two. The two backslashes
+// that begin a network path (\\server\share) stay.
 std::string normalizePath(const std::string& path);
 
 // Drive and directory of a full path, with the trailing separator

@@ -73,6 +73,8 @@ TEST(PathText, NormalizePath)
         {"a/\\b", "a/\\b"},                     // mixed separators are not a pair
         {"", ""},
         {"\\", "\\"},
+        {"\\\\server\\share\\\\unrar.dll", "\\\\server\\share\\unrar.dll"}, // network path kept
+        {"\\\\\\x", "\\\\\\x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.out, normalizePath(c.in)) << c.in;
