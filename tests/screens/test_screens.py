@@ -187,7 +187,7 @@ class Screens(unittest.TestCase):
         # Read-me and manual go to the shell.
         self.click(*centre(MENU_BUTTONS["readme"]))
         harness.wait_until(lambda: any("notepad" in " ".join(cmd).lower() and "readme.txt" in " ".join(cmd).lower()
-                                       for cmd in wine_processes(wine)), 30, 0.5, "notepad with the read-me")
+                                       for cmd in harness.wine_processes(wine)), 30, 0.5, "notepad with the read-me")
         self.wine.focus(self.window)
         self.click(*centre(MENU_BUTTONS["manual"]))
         harness.wait_until(lambda: os.path.exists(self.browser_log) and "manual.pdf" in open(self.browser_log).read(),
@@ -197,21 +197,6 @@ class Screens(unittest.TestCase):
         self.wine.focus(self.window)
         self.click(*centre(MENU_BUTTONS["exit"]))
         self.assertEqual(0, wine.wait(self.setup, 30))
-
-
-def wine_processes(session):
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                env = f.read().split(b"\0")
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmd = [a.decode("utf-8", "replace") for a in f.read().split(b"\0") if a]
-        except OSError:
-            continue
-        if ("WINEPREFIX=" + session.prefix).encode() in env:
-            found.append(cmd)
-    return found
 
 
 if __name__ == "__main__":

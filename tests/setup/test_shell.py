@@ -21,24 +21,8 @@ BAND = (11, 35, 49)
 WINDOW_NAME = "^Ventralis Demo"
 
 
-def wine_processes(session):
-    """Command lines (as Wine shows them) of the session's Windows processes."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                env = f.read().split(b"\0")
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmd = [a.decode("utf-8", "replace") for a in f.read().split(b"\0") if a]
-        except OSError:
-            continue
-        if ("WINEPREFIX=" + session.prefix).encode() in env and cmd and cmd[0].startswith("C:\\"):
-            found.append(cmd)
-    return found
-
-
 def installer_processes(session):
-    return [cmd for cmd in wine_processes(session) if "-CDPath" in cmd]
+    return [cmd for cmd in harness.wine_processes(session) if cmd[0].startswith("C:\\") and "-CDPath" in cmd]
 
 
 def tga_rgb(path):

@@ -399,3 +399,21 @@ def press_at(session, x, y, button=1):
 def release_at(session, x, y, button=1):
     """Moves the pointer to (x, y) and releases `button`."""
     session._x_tool("xdotool", "mousemove", "--sync", x, y, "mouseup", button)
+
+
+def wine_processes(session):
+    """Command lines, as Wine shows them, of the session's running processes
+    (found by the session's prefix in their environment)."""
+    found = []
+    marker = ("WINEPREFIX=" + session.prefix).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                cmd = [a.decode("utf-8", "replace") for a in f.read().split(b"\0") if a]
+        except OSError:
+            continue
+        if marker in env and cmd:
+            found.append(cmd)
+    return found
