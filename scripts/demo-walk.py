@@ -58,8 +58,8 @@ def main():
         shot(wine, "options")
         wine.mouse_move(X0 + 10, Y0 + 10)
         wine.key("BackSpace", "BackSpace", "BackSpace", "BackSpace")
-        wine.type_text("Demo")
-        click(wine, 155, 280)
+        wine.type_text("Trial")
+        click(wine, 84, 275)  # the desktop-icon box
         shot(wine, "options-edited")
         click(wine, 400, 349)
         shot(wine, "back-to-main-menu")

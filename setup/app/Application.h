@@ -7,6 +7,7 @@
 #include "InstallMenuScreen.h"
 #include "LicenseScreen.h"
 #include "OptionsScreen.h"
+#include "PlayScreen.h"
 #include "Screen.h"
 #include "ProgramStrings.h"
 #include "WindowRouter.h"
@@ -67,7 +68,7 @@ public:
 
     LicenseScreen licenseScreen;
     OptionsScreen optionsScreen;
-    Screen playScreen;
+    PlayScreen playScreen;
     Screen progressScreen;
     Screen qualityScreen;
     InstallMenuScreen installMenuScreen;

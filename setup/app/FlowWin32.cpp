@@ -19,6 +19,8 @@ const std::string& installDir() { return app().installDir; }
 void setInstallDir(const std::string& folder) { app().installDir = folder; }
 void openReadme() { ::openReadme(); }
 void openManual() { ::openManual(); }
+void startGame() { app().startGame(); }
+void startUninstaller() { ::startUninstaller(); }
 void quit() { app().quit(); }
 
 } // namespace flow

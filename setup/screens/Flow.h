@@ -17,6 +17,8 @@ const std::string& installDir();
 void setInstallDir(const std::string& folder);
 void openReadme();
 void openManual();
+void startGame();
+void startUninstaller();
 void quit();
 
 } // namespace flow

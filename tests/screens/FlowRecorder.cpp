@@ -31,6 +31,8 @@ void setInstallDir(const std::string& folder)
 }
 void openReadme() { record("openReadme"); }
 void openManual() { record("openManual"); }
+void startGame() { record("startGame"); }
+void startUninstaller() { record("startUninstaller"); }
 void quit() { record("quit"); }
 
 } // namespace flow

@@ -5,6 +5,7 @@
 #include "InstallMenuScreen.h"
 #include "LicenseScreen.h"
 #include "OptionsScreen.h"
+#include "PlayScreen.h"
 #include "ProgramStrings.h"
 #include "UiTestSupport.h"
 
@@ -172,6 +173,37 @@ TEST_F(Screens, AnEmptiedFolderFieldStaysEmpty)
     flowRecorder().installDir = "D:\\Chosen";
     options.refreshFolder();
     EXPECT_EQ("D:\\Chosen", options.editField->getText());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Screens, PlayMenuSharesEdgeRowsAndItsGroupEndsAboveTheExitButton)
+{
+    picture("back_play.tga", 550, 440, kBackground);
+    for (const char* h : {"text_play_play.tga", "text_play_manual.tga", "text_play_uninstall.tga",
+                          "text_play_exit.tga"})
+        picture(h, 215, 20, kHighlight);
+    PlayScreen play;
+    play.build();
+
+    for (int y : {333, 334})
+        mouseAt(play, 4, 100, y);
+    EXPECT_EQ((std::vector<std::string>{"startGame", "openReadme", "startGame", "openReadme"}), calls());
+
+    calls().clear();
+    for (int y : {360, 380, 414, 415})
+        mouseAt(play, 4, 100, y);
+    EXPECT_EQ((std::vector<std::string>{"openManual", "startUninstaller", "quit"}), calls());
+
+    // y = 414 still reacts but lies below the group: no highlight.
+    moveMouse(play, 100, 414);
+    play.draw();
+    EXPECT_EQ(kBackground, screen.pixel(100, 404));
+    moveMouse(play, 100, 400);
+    play.draw();
+    EXPECT_EQ(kHighlight, screen.pixel(100, 404)); // exit's highlight: y 394..413
 }
 
 } // namespace

@@ -20,7 +20,7 @@ def run_dir():
     path = os.environ.get("KFR_WINE_RUN")
     if not path:
         raise RuntimeError("KFR_WINE_RUN is not set (run the test through ctest)")
-    return path
+    return os.path.abspath(path)  # Wine takes only absolute prefixes
 
 
 def wait_until(condition, timeout=30.0, interval=0.1, what="condition"):
@@ -363,11 +363,20 @@ class Session:
     def focus(self, window):
         self._x_tool("xdotool", "windowfocus", "--sync", window)
 
+    def mouse_position(self):
+        out = self._x_tool("xdotool", "getmouselocation", "--shell").stdout.decode()
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
+
     def mouse_move(self, x, y):
-        self._x_tool("xdotool", "mousemove", "--sync", x, y)
+        # --sync waits for the pointer to arrive; asked to stay where it is,
+        # it can wait for ever.
+        if self.mouse_position() != (x, y):
+            self._x_tool("xdotool", "mousemove", "--sync", x, y)
 
     def click(self, x, y, button=1):
-        self._x_tool("xdotool", "mousemove", "--sync", x, y, "click", button)
+        self.mouse_move(x, y)
+        self._x_tool("xdotool", "click", button)
 
     def key(self, *keys):
         self._x_tool("xdotool", "key", *keys)
