@@ -123,6 +123,53 @@ class Shell(unittest.TestCase):
             self.assertEqual(0, proc.returncode)
             self.assertEqual([], seen)
 
+    def test_installed_game_opens_on_the_play_menu(self):
+        import msgbox_double
+        with harness.Session("shell-installed") as wine:
+            wine.map_cdrom(MEDIUM)
+            game_dir = wine.c_path("C:\\Games\\Ventralis")
+            os.makedirs(game_dir)
+            open(os.path.join(game_dir, "install.log"), "w").close()
+            # The uninstaller here is the recording double: it shows whether
+            # and how setup started it.
+            msgbox_double.install(game_dir, "uninstall.exe")
+            shutil.copy(GAME, os.path.join(game_dir, "VentralisDemo.exe"))
+            wine.reg_add(PRODUCT_KEY, "InstallDir", "C:\\Games\\Ventralis")
+            wine.reg_add(PRODUCT_KEY, "MediaDir", "MediaEngl")
+
+            installer = wine.start("D:\\setup.exe", "-CDPath", "D:\\")
+            window = wine.wait_window(name="^Ventralis Demo$")
+            wine.focus(window)
+            wine.mouse_move(900, 100)
+            play_menu = skin_model.screen(os.path.join(MEDIUM, "MediaEngl"), "back_play.tga")
+
+            def content():
+                shot = Image.open(wine.screenshot(os.path.join(wine.dir, "play.png"))).convert("RGB")
+                return shot.crop((237, 164, 787, 604)).tobytes()
+
+            harness.wait_until(lambda: content() == play_menu.tobytes(), 30, 0.3, "the play menu")
+
+            # Play starts the game from the installation folder and ends setup.
+            wine.click(237 + 107, 164 + 323)
+            self.assertEqual(0, wine.wait(installer, 30))
+            engine = wine.wait_window(name="^KFR engine$")
+            wine.focus(engine)
+            wine.key("Escape")
+            # While the engine window exists a new setup would end at once.
+            harness.wait_until(lambda: not any("VentralisDemo" in " ".join(cmd)
+                                               for cmd in harness.wine_processes(wine)),
+                               30, 0.3, "the game to end")
+
+            # Uninstall starts the uninstaller without arguments and ends setup.
+            installer = wine.start("D:\\setup.exe", "-CDPath", "D:\\")
+            window = wine.wait_window(name="^Ventralis Demo$")
+            wine.focus(window)
+            time.sleep(1)
+            wine.click(237 + 107, 164 + 383)
+            self.assertEqual(0, wine.wait(installer, 30))
+            harness.wait_until(lambda: msgbox_double.records(game_dir), 30, 0.3, "the uninstaller to start")
+            self.assertEqual([], msgbox_double.records(game_dir)[0].args)
+
     def test_medium_folder_with_blanks(self):
         root = harness.scratch_dir("shell-blanks")
         disc = os.path.join(root, "Demo Disc 1")
