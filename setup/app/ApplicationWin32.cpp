@@ -1,9 +1,11 @@
 #include "Application.h"
 
+#include "Audio.h"
 #include "Display.h"
 #include "Folders.h"
 #include "InputState.h"
 #include "Language.h"
+#include "PathText.h"
 #include "Presenter.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
@@ -224,6 +226,13 @@ bool Application::init(void* instanceHandle)
 
     CoInitialize(nullptr);
 
+    initSound(hwnd);
+    setMasterVolume(1.0f, 0);
+    char tempFolder[MAX_PATH] = {};
+    DWORD tempLength = GetTempPathA(MAX_PATH, tempFolder);
+    if (tempLength > 0 && tempLength < MAX_PATH)
+        musicSlot.load(normalizePath(std::string(tempFolder) + "\\Back.ogg"), true);
+
     if (additionalInstallMode) {
         if (!loadStoredLanguageTable())
             return false;
@@ -249,6 +258,7 @@ bool Application::init(void* instanceHandle)
         updatePass();
     }
 
+    musicSlot.play();
     unpackDone = false;
     return true;
 }
@@ -267,6 +277,7 @@ bool Application::run()
             renderFrame();
         }
     }
+    musicSlot.reset();
     CoUninitialize();
     return true;
 }
