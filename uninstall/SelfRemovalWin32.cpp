@@ -131,19 +131,6 @@ std::u16string fullPath(const std::u16string& path)
     return length > 0 && length < full.size() ? fromWide(full.data(), length) : std::u16string();
 }
 
-std::u16string ownPath()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0)
-            return {};
-        if (n < buffer.size())
-            return fromWide(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The root of the current drive, so that the script's own current folder
 // keeps no folder it removes in use.
 std::wstring currentDriveRoot()
@@ -185,7 +172,7 @@ bool startScript(const std::wstring& script)
 
 } // namespace
 
-bool startSelfRemoval(const std::u16string& installDir)
+bool startSelfRemoval(const std::u16string& installDir, const std::u16string& uninstaller)
 {
     PrivateFileSecurity security;
     std::wstring scriptPath;
@@ -193,7 +180,6 @@ bool startSelfRemoval(const std::u16string& installDir)
     if (!file.valid())
         return false;
 
-    std::u16string uninstaller = ownPath();
     SelfRemovalPaths paths;
     paths.uninstaller = scriptForm(uninstaller);
     paths.uninstallerFolder = scriptForm(removal_paths::folderOf(uninstaller));

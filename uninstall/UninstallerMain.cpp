@@ -167,7 +167,7 @@ int run()
     DeleteFileW(boxes.program().c_str());
     DeleteFileW(apiPath(logPath).c_str());
     removeRegistryKeys();
-    startSelfRemoval(installDir);
+    startSelfRemoval(installDir, self);
     return 0;
 }
 
