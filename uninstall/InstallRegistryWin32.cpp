@@ -1,22 +1,18 @@
 #include "InstallRegistryWin32.h"
 
+#include "ProductKeys.h"
 #include "RemovalPaths.h"
 #include "WideText.h"
 #include "WinHandles.h"
 
 namespace {
 
-const wchar_t kCompanyKey[] = L"SOFTWARE\\KestrelForge";
-const wchar_t kProductKey[] = L"SOFTWARE\\KestrelForge\\Ventralis Demo";
-const wchar_t kProductName[] = L"Ventralis Demo";
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-void deleteSubkey(HKEY root, const wchar_t* parent)
+void deleteProductSubkey(HKEY root, const char* parent)
 {
     RegistryKey key;
-    if (RegCreateKeyExW(root, parent, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) ==
+    if (RegCreateKeyExA(root, parent, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) ==
         ERROR_SUCCESS)
-        RegDeleteTreeW(key.get(), kProductName);
+        RegDeleteTreeA(key.get(), product::kName);
 }
 
 } // namespace
@@ -24,7 +20,7 @@ void deleteSubkey(HKEY root, const wchar_t* parent)
 bool readInstallDir(std::u16string& installDir)
 {
     RegistryKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kProductKey, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, product::kKey, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
         return false;
     wchar_t value[MAX_PATH + 1] = {};
     DWORD type = 0;
@@ -44,6 +40,6 @@ bool readInstallDir(std::u16string& installDir)
 
 void removeRegistryKeys()
 {
-    deleteSubkey(HKEY_CURRENT_USER, kCompanyKey);
-    deleteSubkey(HKEY_LOCAL_MACHINE, kUninstallKey);
+    deleteProductSubkey(HKEY_CURRENT_USER, product::kCompanyKey);
+    deleteProductSubkey(HKEY_LOCAL_MACHINE, product::kUninstallListKey);
 }

@@ -1,7 +1,8 @@
 // The batch file that removes the uninstaller once it has ended: it retries
 // deleting the program file until that is no longer in use, removes the
-// program's folder and the installation folder if they are empty, and
-// deletes itself.
+// program's folder and the installation folder if they are empty, retrying
+// a bounded number of times while either is still there (a process that has
+// just ended can hold its folder for a moment), and deletes itself.
 #pragma once
 
 #include <string>

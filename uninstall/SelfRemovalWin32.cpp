@@ -22,25 +22,22 @@ class PrivateFileSecurity {
 public:
     PrivateFileSecurity()
     {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)",
-                                                                 SDDL_REVISION_1, &descriptor_, nullptr)) {
+                                                                 SDDL_REVISION_1, &descriptor, nullptr)) {
+            descriptor_ = LocalMemory(descriptor);
             attributes_.nLength = sizeof attributes_;
-            attributes_.lpSecurityDescriptor = descriptor_;
+            attributes_.lpSecurityDescriptor = descriptor;
             attributes_.bInheritHandle = FALSE;
         }
-    }
-    ~PrivateFileSecurity()
-    {
-        if (descriptor_ != nullptr)
-            LocalFree(descriptor_);
     }
     PrivateFileSecurity(const PrivateFileSecurity&) = delete;
     PrivateFileSecurity& operator=(const PrivateFileSecurity&) = delete;
 
-    SECURITY_ATTRIBUTES* attributes() { return descriptor_ != nullptr ? &attributes_ : nullptr; }
+    SECURITY_ATTRIBUTES* attributes() { return descriptor_.valid() ? &attributes_ : nullptr; }
 
 private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    LocalMemory descriptor_;
     SECURITY_ATTRIBUTES attributes_{};
 };
 
@@ -131,8 +128,8 @@ std::u16string fullPath(const std::u16string& path)
     return length > 0 && length < full.size() ? fromWide(full.data(), length) : std::u16string();
 }
 
-// The root of the current drive, so that the script's own current folder
-// keeps no folder it removes in use.
+// The root of the current drive: a folder that neither the script nor the
+// ending uninstaller may keep in use is never current for either of them.
 std::wstring currentDriveRoot()
 {
     wchar_t folder[MAX_PATH];
@@ -158,6 +155,9 @@ bool startScript(const std::wstring& script)
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     std::wstring root = currentDriveRoot();
+    // A process that ends in its own folder can still hold it when the script
+    // comes to remove it.
+    SetCurrentDirectoryW(root.c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -2,7 +2,7 @@
 // lists and the extra paths of its string table, the product's registry
 // keys, and finally itself through a batch file. It has no window; its
 // questions and notices are shown by MsgBox.exe from its own folder.
-#include "BoxCommandLine.h"
+#include "MsgBoxCommandLine.h"
 #include "BoxProgramWin32.h"
 #include "FileRemovalWin32.h"
 #include "InstallLog.h"
@@ -62,10 +62,10 @@ public:
 
     bool confirmed() const
     {
-        return show(UninstallBox::Confirmation, strings.wideText("MSG_CONFIRM_UNINSTALL")) == 1;
+        return show(BoxLayout::Question, strings.wideText("MSG_CONFIRM_UNINSTALL")) == 1;
     }
-    void failure() const { show(UninstallBox::Failure, strings.wideText("MSG_UNINSTALL_FAIL")); }
-    void success() const { show(UninstallBox::Success, strings.wideText("MSG_UNINSTALL_SUCCESS")); }
+    void failure() const { show(BoxLayout::Result, strings.wideText("MSG_UNINSTALL_FAIL")); }
+    void success() const { show(BoxLayout::Result, strings.wideText("MSG_UNINSTALL_SUCCESS")); }
 
     // The system box for a log that cannot be read.
     void fallback() const
@@ -77,9 +77,10 @@ public:
     const std::wstring& program() const { return program_; }
 
 private:
-    long long show(UninstallBox box, const char16_t* message) const
+    long long show(BoxLayout layout, const char16_t* message) const
     {
-        return runBoxProgram(program_, boxCommandLine(box, {title_, message, yes_, no_}));
+        const BoxTexts<char16_t> texts{title_, message, yes_, no_};
+        return runBoxProgram(program_, u"MsgBox.exe " + msgBoxArguments(layout, texts));
     }
 
     std::wstring program_;

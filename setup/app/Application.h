@@ -41,6 +41,11 @@ public:
     void startGame();
     void setDesktopIcon(bool on) { desktopIcon = on; }
     void quit();
+    // The language step: the language's media folder and table, then the
+    // screens, the title and the default folder.
+    bool selectLanguage(int language);
+    void setDefaultInstallDir();
+    void browseForFolder();
 
     // Registry values of the product key; reads leave the field unchanged on
     // failure.
@@ -102,3 +107,6 @@ private:
 };
 
 Application& app();
+// The screens' flow, bound to the Application.
+class Flow;
+Flow& applicationFlow();

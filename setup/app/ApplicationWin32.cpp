@@ -2,14 +2,18 @@
 
 #include "Audio.h"
 #include "Display.h"
+#include "Flow.h"
 #include "Folders.h"
 #include "InputState.h"
+#include "InstallFolder.h"
 #include "Language.h"
+#include "MessageBoxes.h"
 #include "PathText.h"
 #include "Presenter.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
 #include "SystemBoxes.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -23,6 +27,11 @@ constexpr COLORREF kBandColour = RGB(11, 35, 49);
 LRESULT CALLBACK forwardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return app().windowProc(window, message, wParam, lParam);
+}
+
+void keepAliveFrame()
+{
+    app().renderFrame();
 }
 
 std::string currentDirectory()
@@ -133,20 +142,17 @@ void Application::key(uint32_t code)
 void Application::paintBands()
 {
     HWND hwnd = static_cast<HWND>(window);
-    HDC dc = GetDC(hwnd);
-    if (dc == nullptr)
+    WindowDc dc(hwnd, GetDC(hwnd));
+    if (dc.get() == nullptr)
         return;
-    workArea.right = GetDeviceCaps(dc, HORZRES);
-    workArea.bottom = GetDeviceCaps(dc, VERTRES);
-    HBRUSH brush = CreateSolidBrush(kBandColour);
-    HGDIOBJ previous = SelectObject(dc, brush);
+    workArea.right = GetDeviceCaps(dc.get(), HORZRES);
+    workArea.bottom = GetDeviceCaps(dc.get(), VERTRES);
+    GdiObject brush(CreateSolidBrush(kBandColour));
+    SelectedObject useBrush(dc.get(), brush.get());
     for (const Bounds& band : bandsAround(workArea.right, workArea.bottom, contentRect)) {
         RECT r{band.left, band.top, band.right, band.bottom};
-        FillRect(dc, &r, brush);
+        FillRect(dc.get(), &r, static_cast<HBRUSH>(brush.get()));
     }
-    SelectObject(dc, previous);
-    DeleteObject(brush);
-    ReleaseDC(hwnd, dc);
 }
 
 intptr_t Application::windowProc(void* hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -189,6 +195,9 @@ bool Application::init(void* instanceHandle)
     instance = instanceHandle;
     HINSTANCE hinstance = static_cast<HINSTANCE>(instanceHandle);
     sessionEnding = false;
+    setFlow(&applicationFlow());
+    setMessageBoxFolder(setupFolder);
+    setKeepAliveFrame(keepAliveFrame);
 
     wchar_t windowsFolder[MAX_PATH] = {};
     if (GetWindowsDirectoryW(windowsFolder, MAX_PATH) > 0) {
@@ -290,6 +299,38 @@ bool Application::isInstalled()
     return fileExists(folder + "//install.log") && fileExists(folder + "//uninstall.exe");
 }
 
+bool Application::selectLanguage(int language)
+{
+    if (const char* folder = languageFolder(language))
+        setMediaFolder(folder);
+    writeMediaDir();
+    loadLanguageTable(strings());
+
+    Screen* order[] = {&installMenuScreen, &optionsScreen, &licenseScreen,
+                       &playScreen,        &progressScreen, &qualityScreen};
+    for (Screen* screen : order)
+        registerScreen(*screen);
+    for (Screen* screen : order)
+        screen->build();
+
+    setWindowTitle(strings().wideText("STR_APP_TITLE"));
+    setDefaultInstallDir();
+    return true;
+}
+
+void Application::setDefaultInstallDir()
+{
+    installDir = defaultInstallFolder(programFilesFolder(), strings().text("PATH_GAME_DIR"));
+}
+
+void Application::browseForFolder()
+{
+    std::string chosen;
+    if (::browseForFolder(window, strings().wideText("TXT_SELECT_DIRECTORY"), chosen))
+        chosenInstallFolder(chosen, strings().text("PATH_GAME_DIR"), installDir);
+    optionsScreen.refreshFolder();
+}
+
 void Application::startGame()
 {
     std::string folder;
@@ -305,7 +346,7 @@ void Application::startGame()
 bool Application::readMediaDir()
 {
     std::string value;
-    if (!registry::readString(registry::Root::CurrentUser, registry::kProductKey, "MediaDir", value))
+    if (!registry::readString(registry::Root::CurrentUser, product::kKey, product::kMediaDir, value))
         return false;
     setMediaFolder(value);
     return true;
@@ -313,22 +354,22 @@ bool Application::readMediaDir()
 
 void Application::writeMediaDir()
 {
-    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "MediaDir", mediaFolder());
+    registry::writeString(registry::Root::CurrentUser, product::kKey, product::kMediaDir, mediaFolder());
 }
 
 bool Application::readExeCDPath()
 {
-    return registry::readString(registry::Root::CurrentUser, registry::kProductKey, "ExeCDPath", exeCDPath);
+    return registry::readString(registry::Root::CurrentUser, product::kKey, product::kExeCDPath, exeCDPath);
 }
 
 void Application::writeExeCDPath()
 {
-    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "ExeCDPath", exeCDPath);
+    registry::writeString(registry::Root::CurrentUser, product::kKey, product::kExeCDPath, exeCDPath);
 }
 
 void Application::writeVersionString(const std::string& text)
 {
-    registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "VersionString", text);
+    registry::writeString(registry::Root::CurrentUser, product::kKey, product::kVersionString, text);
 }
 
 bool Application::userKeyExists(const char* path)

@@ -22,10 +22,15 @@ SetupCommandLine parseCommandLine(const std::string& arguments)
 
 std::string installerArguments(const std::string& ownArguments, const std::string& setupFolder)
 {
-    std::string text = ownArguments + " " + kCdPathSwitch + " " + setupFolder;
-    if (text.size() > kArgumentBuffer - 1)
-        text.resize(kArgumentBuffer - 1);
-    return text;
+    const std::string cdPath = std::string(" ") + kCdPathSwitch + " " + setupFolder;
+    std::string text = ownArguments + cdPath;
+    if (text.size() <= kArgumentBuffer - 1)
+        return text;
+    // A cut that lost "-CDPath" would make the copy another launcher run,
+    // starting copies of itself without end: of an overlong text only what
+    // the installer run reads stays.
+    const bool resume = ownArguments.find(kAdditionalSwitch) != std::string::npos;
+    return (resume ? std::string(kAdditionalSwitch) : std::string()) + cdPath;
 }
 
 std::string resumeCommand(const std::string& exeCDPath)

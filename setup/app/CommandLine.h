@@ -14,7 +14,9 @@ struct SetupCommandLine {
 SetupCommandLine parseCommandLine(const std::string& arguments);
 
 // The installer run's argument text: the launcher's own arguments, then
-// " -CDPath " and the setup folder, cut to 1023 characters.
+// " -CDPath " and the setup folder. When that exceeds 1023 characters, the
+// own arguments shrink to "-AdditionalInstall" if they hold it, else to
+// nothing; the -CDPath part is always whole.
 std::string installerArguments(const std::string& ownArguments, const std::string& setupFolder);
 
 // The RunOnce command that resumes additional installations at the next logon.

@@ -7,6 +7,7 @@
 #include "PathText.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -35,7 +36,7 @@ int launcherRun(const std::string& arguments)
     Application& a = app();
     a.exeCDPath = modulePath();
     a.writeExeCDPath();
-    registry::writeString(registry::Root::CurrentUser, registry::kRunOnceKey, registry::kRunOnceValue,
+    registry::writeString(registry::Root::CurrentUser, product::kRunOnceKey, product::kRunOnceValue,
                           resumeCommand(a.exeCDPath));
     a.setupFolder = folderOf(a.exeCDPath);
 
@@ -54,23 +55,6 @@ int launcherRun(const std::string& arguments)
     runProgram(tempProgram, installerArguments(arguments, a.setupFolder), false);
     return 0;
 }
-
-class MutexHandle {
-public:
-    explicit MutexHandle(HANDLE handle) : handle_(handle) {}
-    ~MutexHandle()
-    {
-        if (handle_ != nullptr) {
-            ReleaseMutex(handle_);
-            CloseHandle(handle_);
-        }
-    }
-    MutexHandle(const MutexHandle&) = delete;
-    MutexHandle& operator=(const MutexHandle&) = delete;
-
-private:
-    HANDLE handle_;
-};
 
 bool additionalInstallsDone(const std::string& installDir)
 {
@@ -97,7 +81,7 @@ int installerRun(HINSTANCE instance, const SetupCommandLine& commandLine)
         CloseHandle(created);
         return 0;
     }
-    MutexHandle mutex(created);
+    HeldMutex mutex(created);
 
     Application& a = app();
     if (a.readExeCDPath())

@@ -1,26 +1,42 @@
 // The screens' requests, carried out by the Application.
+#include "Application.h"
+
+#include "Documents.h"
 #include "Flow.h"
 
-#include "Application.h"
-#include "Documents.h"
-#include "Folders.h"
+namespace {
 
-namespace flow {
+class ApplicationFlow final : public Flow {
+public:
+    void showInstallMenu() override { app().showInstallMenu(); }
+    void showLicense() override { app().showLicense(); }
+    void showOptions() override { app().showOptions(); }
+    // The installation itself comes with the package extraction.
+    void startInstall() override {}
+    void browseForFolder() override { app().browseForFolder(); }
+    void setDesktopIcon(bool on) override { app().setDesktopIcon(on); }
+    bool desktopIcon() const override { return app().desktopIcon; }
+    const std::string& installDir() const override { return app().installDir; }
+    void setInstallDir(const std::string& folder) override { app().installDir = folder; }
+    void openReadme() override { ::openReadme(app().window); }
+    void openManual() override
+    {
+        if (!app().finishing)
+            ::openManual(app().window);
+    }
+    void startGame() override { app().startGame(); }
+    void startUninstaller() override
+    {
+        if (::startUninstaller())
+            app().quit();
+    }
+    void quit() override { app().quit(); }
+};
 
-void showInstallMenu() { app().showInstallMenu(); }
-void showLicense() { app().showLicense(); }
-void showOptions() { app().showOptions(); }
-// The installation itself comes with the package extraction.
-void startInstall() {}
-void browseForFolder() { ::browseForFolder(); }
-void setDesktopIcon(bool on) { app().setDesktopIcon(on); }
-bool desktopIcon() { return app().desktopIcon; }
-const std::string& installDir() { return app().installDir; }
-void setInstallDir(const std::string& folder) { app().installDir = folder; }
-void openReadme() { ::openReadme(); }
-void openManual() { ::openManual(); }
-void startGame() { app().startGame(); }
-void startUninstaller() { ::startUninstaller(); }
-void quit() { app().quit(); }
+} // namespace
 
-} // namespace flow
+Flow& applicationFlow()
+{
+    static ApplicationFlow flow;
+    return flow;
+}

@@ -6,6 +6,10 @@
 
 #include <string>
 
+// The folder askYesNo makes current before it starts the program: the
+// setup folder, where MsgBox.exe is.
+void setMessageBoxFolder(const std::string& folder);
+
 // Makes the setup folder the current directory first; any exit code other
 // than 0 counts as yes.
 bool askYesNo(const std::string& text);

@@ -1,8 +1,8 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
-#include "MsgBoxArguments.h"
+#include "MsgBoxCommandLine.h"
 #include "ProgramRunner.h"
+#include "ProgramStrings.h"
 
 #include <windows.h>
 
@@ -10,14 +10,7 @@ namespace {
 
 const char kProgram[] = "MsgBox.exe";
 
-// The exit code, or -1 when the program could not be started.
-long long runBox(const MsgBoxRequest& request)
-{
-    unsigned long code = 0;
-    if (!runProgramForExitCode(kProgram, msgBoxArguments(request), code))
-        return -1;
-    return code;
-}
+std::string g_folder;
 
 // Each ANSI lookup reuses one buffer: copy every text before the next.
 std::string textOf(const char* key)
@@ -25,36 +18,50 @@ std::string textOf(const char* key)
     return strings().text(key);
 }
 
-MsgBoxRequest question(const std::string& text)
+// The exit code, or -1 when the program could not be started.
+long long runBox(BoxLayout layout, const std::string& message, const char* firstKey, const char* secondKey)
 {
-    std::string title = textOf("STR_APP_TITLE");
-    std::string yes = textOf("STR_YES");
-    std::string no = textOf("STR_NO");
-    return questionBox(title, text, yes, no);
+    BoxTexts<char> texts;
+    texts.title = textOf("STR_APP_TITLE");
+    texts.message = message;
+    texts.first = textOf(firstKey);
+    if (secondKey != nullptr)
+        texts.second = textOf(secondKey);
+    unsigned long code = 0;
+    if (!runProgramForExitCode(kProgram, msgBoxArguments(layout, texts), code))
+        return -1;
+    return code;
+}
+
+long long runQuestion(const std::string& text)
+{
+    return runBox(BoxLayout::Question, text, "STR_YES", "STR_NO");
 }
 
 } // namespace
 
+void setMessageBoxFolder(const std::string& folder)
+{
+    g_folder = folder;
+}
+
 bool askYesNo(const std::string& text)
 {
-    SetCurrentDirectoryA(app().setupFolder.c_str());
-    long long code = runBox(question(text));
-    return code > 0;
+    SetCurrentDirectoryA(g_folder.c_str());
+    return runQuestion(text) > 0;
 }
 
 bool askStrictly(const std::string& text)
 {
-    return runBox(question(text)) == 1;
+    return runQuestion(text) == 1;
 }
 
 void showNotice(const std::string& text)
 {
-    std::string title = textOf("STR_APP_TITLE");
-    runBox(noticeBox(title, text, textOf("STR_OK")));
+    runBox(BoxLayout::Notice, text, "STR_OK", nullptr);
 }
 
 void showOutOfSpaceNotice(const std::string& text)
 {
-    std::string title = textOf("STR_APP_TITLE");
-    runBox(outOfSpaceBox(title, text, textOf("STR_OK")));
+    runBox(BoxLayout::OutOfSpace, text, "STR_OK", nullptr);
 }

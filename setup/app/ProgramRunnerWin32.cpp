@@ -1,28 +1,17 @@
 #include "ProgramRunner.h"
 
-#include "Application.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
 
-class ProcessHandles {
-public:
-    ProcessHandles() = default;
-    ~ProcessHandles()
-    {
-        if (info.hThread != nullptr)
-            CloseHandle(info.hThread);
-        if (info.hProcess != nullptr)
-            CloseHandle(info.hProcess);
-    }
-    ProcessHandles(const ProcessHandles&) = delete;
-    ProcessHandles& operator=(const ProcessHandles&) = delete;
-
-    PROCESS_INFORMATION info{};
-};
+std::atomic<void (*)()> g_keepAliveFrame{nullptr};
+std::atomic<bool> g_quitKept{false};
+std::atomic<WPARAM> g_quitCode{0};
 
 // CreateProcess with a relative program name would look in the folder of
 // setup's own (temporary) copy first; the program is meant to come from the
@@ -32,15 +21,6 @@ std::string absoluteProgramPath(const std::string& path)
     char full[MAX_PATH];
     DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
     return n > 0 && n < MAX_PATH ? std::string(full) : path;
-}
-
-void drainMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 bool start(const std::string& path, const std::string& arguments, ProcessHandles& process)
@@ -56,43 +36,79 @@ bool start(const std::string& path, const std::string& arguments, ProcessHandles
                           &process.info) != 0;
 }
 
+// Takes one waiting message and handles it; a quit is kept instead. False
+// when no message was waiting.
+bool handleOneMessage()
+{
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (message.message == WM_QUIT) {
+        g_quitCode = message.wParam;
+        g_quitKept = true;
+        return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
 void waitKeepingWindowAlive(HANDLE process, unsigned long* exitCode)
 {
     DWORD code = 0;
     if (GetExitCodeProcess(process, &code)) {
         do {
             Sleep(100);
-            MSG message;
-            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            } else {
-                app().renderFrame();
-            }
+            if (g_quitKept)
+                continue; // the window is going: nothing more to handle or draw
+            if (!handleOneMessage())
+                if (void (*frame)() = g_keepAliveFrame)
+                    frame();
         } while (GetExitCodeProcess(process, &code) && code == STILL_ACTIVE);
         if (exitCode != nullptr && code != STILL_ACTIVE)
             *exitCode = code;
     }
-    drainMessages();
+    while (!g_quitKept && handleOneMessage()) {
+    }
+    if (g_quitKept)
+        PostQuitMessage(static_cast<int>(g_quitCode.load()));
+}
+
+bool waitedRun(const std::string& path, const std::string& arguments, unsigned long* exitCode)
+{
+    if (quitPending())
+        return false;
+    ProcessHandles process;
+    if (!start(path, arguments, process))
+        return false;
+    waitKeepingWindowAlive(process.info.hProcess, exitCode);
+    return true;
 }
 
 } // namespace
 
 bool runProgram(const std::string& path, const std::string& arguments, bool wait)
 {
-    ProcessHandles process;
-    if (!start(path, arguments, process))
-        return false;
     if (wait)
-        waitKeepingWindowAlive(process.info.hProcess, nullptr);
-    return true;
+        return waitedRun(path, arguments, nullptr);
+    ProcessHandles process;
+    return start(path, arguments, process);
 }
 
 bool runProgramForExitCode(const std::string& path, const std::string& arguments, unsigned long& exitCode)
 {
-    ProcessHandles process;
-    if (!start(path, arguments, process))
-        return false;
-    waitKeepingWindowAlive(process.info.hProcess, &exitCode);
-    return true;
+    return waitedRun(path, arguments, &exitCode);
+}
+
+void setKeepAliveFrame(void (*frame)())
+{
+    g_keepAliveFrame = frame;
+}
+
+bool quitPending()
+{
+    if (g_quitKept)
+        return true;
+    MSG message;
+    return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
 }

@@ -5,3 +5,9 @@ StringTable& strings()
     static StringTable table;
     return table;
 }
+
+std::u16string& windowTitle()
+{
+    static std::u16string title = u"Installation";
+    return title;
+}

@@ -2,14 +2,11 @@
 // stored with their terminating zero; reads take at most 260 bytes.
 #pragma once
 
+#include "ProductKeys.h"
+
 #include <string>
 
 namespace registry {
-
-constexpr const char* kProductKey = "SOFTWARE\\KestrelForge\\Ventralis Demo";
-constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ventralis Demo";
-constexpr const char* kRunOnceKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Runonce";
-constexpr const char* kRunOnceValue = "__KFRAdditionalInstallation__";
 
 enum class Root { CurrentUser, LocalMachine };
 

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 
 namespace registry {
@@ -8,38 +10,14 @@ namespace {
 
 HKEY rootKey(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
-class KeyHandle {
-public:
-    KeyHandle() = default;
-    ~KeyHandle()
-    {
-        if (key_ != nullptr)
-            RegCloseKey(key_);
-    }
-    KeyHandle(const KeyHandle&) = delete;
-    KeyHandle& operator=(const KeyHandle&) = delete;
-    HKEY* out() { return &key_; }
-    HKEY get() const { return key_; }
-    // Closes now and reports whether closing worked.
-    bool close()
-    {
-        HKEY key = key_;
-        key_ = nullptr;
-        return key == nullptr || RegCloseKey(key) == ERROR_SUCCESS;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 constexpr DWORD kValueBytes = 260;
 
 } // namespace
 
 bool readString(Root root, const char* key, const char* name, std::string& out)
 {
-    KeyHandle handle;
-    if (RegOpenKeyExA(rootKey(root), key, 0, KEY_QUERY_VALUE, handle.out()) != ERROR_SUCCESS)
+    RegistryKey handle;
+    if (RegOpenKeyExA(rootKey(root), key, 0, KEY_QUERY_VALUE, handle.receive()) != ERROR_SUCCESS)
         return false;
     char buffer[kValueBytes + 1] = {};
     DWORD size = kValueBytes;
@@ -57,9 +35,9 @@ bool readString(Root root, const char* key, const char* name, std::string& out)
 
 bool writeString(Root root, const char* key, const char* name, const std::string& value)
 {
-    KeyHandle handle;
+    RegistryKey handle;
     if (RegCreateKeyExA(rootKey(root), key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        handle.out(), nullptr) != ERROR_SUCCESS)
+                        handle.receive(), nullptr) != ERROR_SUCCESS)
         return false;
     return RegSetValueExA(handle.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
@@ -67,13 +45,13 @@ bool writeString(Root root, const char* key, const char* name, const std::string
 
 bool keyExists(Root root, const char* key)
 {
-    KeyHandle handle;
-    return RegOpenKeyExA(rootKey(root), key, 0, KEY_QUERY_VALUE, handle.out()) == ERROR_SUCCESS;
+    RegistryKey handle;
+    return RegOpenKeyExA(rootKey(root), key, 0, KEY_QUERY_VALUE, handle.receive()) == ERROR_SUCCESS;
 }
 
 } // namespace registry
 
 bool storedInstallDir(std::string& out)
 {
-    return registry::readString(registry::Root::CurrentUser, registry::kProductKey, "InstallDir", out);
+    return registry::readString(registry::Root::CurrentUser, product::kKey, product::kInstallDir, out);
 }

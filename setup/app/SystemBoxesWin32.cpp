@@ -1,6 +1,7 @@
 #include "SystemBoxes.h"
 
-#include "Language.h"
+#include "ProgramStrings.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 
@@ -55,8 +56,8 @@ void showSystemError()
     DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                              reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    LocalMemory owned(text);
     if (n == 0 || text == nullptr)
         return;
     MessageBoxW(g_owner, text, L"Error", MB_ICONINFORMATION);
-    LocalFree(text);
 }

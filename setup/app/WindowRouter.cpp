@@ -7,8 +7,9 @@ constexpr uintptr_t kActive = 1, kClickActive = 2;
 
 bool isPassedKey(uintptr_t virtualKey)
 {
-    // Left, right, home, end, delete: the edit field's keys.
-    return virtualKey == 37 || virtualKey == 39 || virtualKey == 36 || virtualKey == 35 || virtualKey == 46;
+    // The edit field's keys that arrive without a character.
+    return virtualKey == KeyLeft || virtualKey == KeyRight || virtualKey == KeyHome || virtualKey == KeyEnd ||
+           virtualKey == KeyDelete;
 }
 
 } // namespace
@@ -16,16 +17,16 @@ bool isPassedKey(uintptr_t virtualKey)
 int mouseEventOf(uint32_t message)
 {
     switch (message) {
-    case wm::MouseMove: return 2;
-    case wm::LeftDown: return 3;
-    case wm::LeftUp: return 4;
-    case wm::RightDown: return 5;
-    case wm::RightUp: return 6;
-    case wm::MiddleDown: return 7;
-    case wm::MiddleUp: return 8;
-    case wm::LeftDoubleClick: return 9;
-    case wm::RightDoubleClick: return 10;
-    case wm::MiddleDoubleClick: return 11;
+    case wm::MouseMove: return MouseMoved;
+    case wm::LeftDown: return MouseLeftDown;
+    case wm::LeftUp: return MouseLeftUp;
+    case wm::RightDown: return MouseRightDown;
+    case wm::RightUp: return MouseRightUp;
+    case wm::MiddleDown: return MouseMiddleDown;
+    case wm::MiddleUp: return MouseMiddleUp;
+    case wm::LeftDoubleClick: return MouseLeftDoubleClick;
+    case wm::RightDoubleClick: return MouseRightDoubleClick;
+    case wm::MiddleDoubleClick: return MouseMiddleDoubleClick;
     default: return 0;
     }
 }

@@ -1,18 +1,10 @@
 // What the installer's window procedure does with each message, free of the
-// Windows headers so that it can be tested by the actions it causes. The
-// message numbers are the system's own.
+// Windows headers so that it can be tested by the actions it causes.
 #pragma once
 
-#include <cstdint>
+#include "InputCodes.h"
 
-namespace wm {
-constexpr uint32_t Destroy = 0x0002, Size = 0x0005, Activate = 0x0006, Paint = 0x000F,
-                   QueryEndSession = 0x0011, EraseBackground = 0x0014, KeyDown = 0x0100,
-                   KeyUp = 0x0101, Char = 0x0102, MouseMove = 0x0200, LeftDown = 0x0201,
-                   LeftUp = 0x0202, LeftDoubleClick = 0x0203, RightDown = 0x0204, RightUp = 0x0205,
-                   RightDoubleClick = 0x0206, MiddleDown = 0x0207, MiddleUp = 0x0208,
-                   MiddleDoubleClick = 0x0209;
-}
+#include <cstdint>
 
 // The effects a message can have; the application implements them.
 class WindowActions {

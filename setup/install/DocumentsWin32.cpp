@@ -1,9 +1,9 @@
 #include "Documents.h"
 
-#include "Application.h"
 #include "Folders.h"
 #include "MessageBoxes.h"
 #include "ProgramRunner.h"
+#include "ProgramStrings.h"
 #include "Registry.h"
 
 #include <windows.h>
@@ -11,40 +11,43 @@
 
 namespace {
 
-void openDocument(const char* key)
+const char kReaderKey[] = "SOFTWARE\\Adobe\\Acrobat Reader";
+
+void openDocument(void* owner, const char* key)
 {
     std::string path = strings().text(key);
-    ShellExecuteA(static_cast<HWND>(app().window), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteA(static_cast<HWND>(owner), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace
 
-void openReadme()
+void openReadme(void* owner)
 {
-    openDocument("PATH_README");
+    openDocument(owner, "PATH_README");
 }
 
-void openManual()
+void openManual(void* owner)
 {
-    Application& a = app();
-    if (a.finishing)
-        return;
     std::string readerInstaller = strings().text("PATH_READER_INSTALL");
-    if (!readerInstaller.empty() && !a.userKeyExists("SOFTWARE\\Adobe\\Acrobat Reader")) {
+    if (!readerInstaller.empty() && !registry::keyExists(registry::Root::CurrentUser, kReaderKey)) {
         if (askYesNo(strings().text("MSG_CONFIRM_READER_INSTALL")))
             runProgram(readerInstaller, "", true);
     }
-    openDocument("PATH_MANUAL");
+    // A close that came while the question or the reader's installer was
+    // open ends setup; the manual is not opened after its window is gone.
+    if (quitPending())
+        return;
+    openDocument(owner, "PATH_MANUAL");
 }
 
-void startUninstaller()
+bool startUninstaller()
 {
     std::string folder;
     if (!storedInstallDir(folder))
-        return;
+        return false;
     std::string path = folder + "//uninstall.exe";
     if (!fileExists(path))
-        return;
+        return false;
     runProgram(path, "", false);
-    PostQuitMessage(0);
+    return true;
 }

@@ -1,7 +1,7 @@
 #include "Folders.h"
 
-#include "Application.h"
 #include "Registry.h"
+#include "WinHandles.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -16,11 +16,6 @@ std::string programFilesFolder()
     if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, shell)) && shell[0])
         return shell;
     return "C:\\Program Files";
-}
-
-void setDefaultInstallDir()
-{
-    app().installDir = programFilesFolder() + "\\" + strings().text("PATH_GAME_DIR");
 }
 
 bool createFolderPath(const char* path)
@@ -63,9 +58,8 @@ bool createFolderPath(const char* path)
     return created;
 }
 
-uint64_t freeSpace()
+uint64_t freeSpace(const std::string& dir)
 {
-    const std::string& dir = app().installDir;
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     using FreeEx = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
     using Free = BOOL(WINAPI*)(LPCSTR, LPDWORD, LPDWORD, LPDWORD, LPDWORD);
@@ -84,63 +78,23 @@ uint64_t freeSpace()
 bool fileExists(const std::string& path)
 {
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(path.c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
+    FindHandle search(FindFirstFileA(path.c_str(), &data));
+    return search.valid();
 }
 
-namespace {
-
-class ItemIdList {
-public:
-    explicit ItemIdList(PIDLIST_ABSOLUTE list) : list_(list) {}
-    ~ItemIdList()
-    {
-        if (list_ != nullptr)
-            CoTaskMemFree(list_);
-    }
-    ItemIdList(const ItemIdList&) = delete;
-    ItemIdList& operator=(const ItemIdList&) = delete;
-    PIDLIST_ABSOLUTE get() const { return list_; }
-
-private:
-    PIDLIST_ABSOLUTE list_;
-};
-
-// A chosen drive path (not a network one) becomes the installation folder's
-// parent.
-void takeChosenFolder(const std::string& chosen)
+bool browseForFolder(void* owner, const std::u16string& title, std::string& chosen)
 {
-    if (chosen.size() < 3 || chosen[1] != ':')
-        return;
-    std::string folder = chosen;
-    if (folder.back() != '\\')
-        folder += '\\';
-    app().installDir = folder + strings().text("PATH_GAME_DIR");
-}
-
-} // namespace
-
-void browseForFolder()
-{
-    const UINT flags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_NEWDIALOGSTYLE; // 0x49
-    HWND owner = static_cast<HWND>(app().window);
-    std::u16string title = strings().wideText("TXT_SELECT_DIRECTORY");
-
     BROWSEINFOW info{};
-    info.hwndOwner = owner;
+    info.hwndOwner = static_cast<HWND>(owner);
     info.lpszTitle = reinterpret_cast<const wchar_t*>(title.c_str());
-    info.ulFlags = flags;
-    ItemIdList chosen(SHBrowseForFolderW(&info));
-    if (chosen.get() != nullptr) {
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(chosen.get(), path)) {
-            char ansi[MAX_PATH * 2] = {};
-            WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, sizeof ansi, nullptr, nullptr);
-            takeChosenFolder(ansi);
-        }
-    }
-    app().optionsScreen.refreshFolder();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_NEWDIALOGSTYLE; // 0x49
+    TaskMemory<ITEMIDLIST_ABSOLUTE> list(SHBrowseForFolderW(&info));
+    wchar_t path[MAX_PATH] = {};
+    if (list.get() == nullptr || !SHGetPathFromIDListW(list.get(), path))
+        return false;
+    char ansi[MAX_PATH * 2] = {};
+    if (WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, sizeof ansi, nullptr, nullptr) == 0)
+        return false;
+    chosen = ansi;
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "VerifiedLibrary.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -7,23 +9,6 @@
 namespace {
 
 constexpr DWORD kMaxLibraryBytes = 64u << 20;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle()
-    {
-        if (valid())
-            CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 bool readAll(HANDLE file, std::vector<char>& out)
 {

@@ -1,12 +1,10 @@
-// The language media folder, the window title and the language step.
+// The language step: the language media folder, the font character set and
+// the language's string table.
 #pragma once
 
 #include "MediaFolder.h"
 
-#include <string>
-
-// The caption of the window and of the system message boxes.
-std::u16string& windowTitle();
+class StringTable;
 
 // Folder of a language index (1 to 5), or null outside that range.
 const char* languageFolder(int language);
@@ -14,6 +12,7 @@ const char* languageFolder(int language);
 // `current` when the name is empty or unknown.
 int charsetFromName(const char* name, int current);
 
-// Loads the language's table (asking for the disk until it loads), sets the
-// character set, builds the screens, the title and the default folder.
-bool selectLanguage(int language);
+// Loads `table` from the current media folder's strings.txt, asking for the
+// installation disk until it loads, then sets the character set the table
+// names.
+void loadLanguageTable(StringTable& table);

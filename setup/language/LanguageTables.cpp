@@ -23,12 +23,6 @@ const CharsetName kCharsets[] = {
 
 } // namespace
 
-std::u16string& windowTitle()
-{
-    static std::u16string title = u"Installation";
-    return title;
-}
-
 const char* languageFolder(int language)
 {
     return language >= 1 && language <= 5 ? kFolders[language - 1] : nullptr;

@@ -2,61 +2,29 @@
 // a 32-bit top-down DIB section, white opaque text on black.
 #include "FontRasterizer.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 
 #include <cstring>
 
 namespace {
 
-// One owner per GDI handle kind used here.
-struct MemoryDc {
-    HDC dc = nullptr;
-    MemoryDc()
-    {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-    }
-    ~MemoryDc()
-    {
-        if (dc != nullptr)
-            DeleteDC(dc);
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-};
-
-struct GdiObject {
-    HGDIOBJ handle = nullptr;
-    explicit GdiObject(HGDIOBJ h) : handle(h) {}
-    ~GdiObject()
-    {
-        if (handle != nullptr)
-            DeleteObject(handle);
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-};
-
-// Selects an object into a context for as long as it lives.
-struct Selection {
-    HDC dc;
-    HGDIOBJ previous;
-    Selection(HDC d, HGDIOBJ object) : dc(d), previous(SelectObject(d, object)) {}
-    ~Selection() { SelectObject(dc, previous); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-};
+HDC screenCompatibleDc()
+{
+    WindowDc screen(nullptr, GetDC(nullptr));
+    return CreateCompatibleDC(screen.get());
+}
 
 } // namespace
 
 bool rasterizeFont(const char* faceName, int32_t pointSize, bool bold, int32_t charset, FontRaster& raster)
 {
     constexpr int size = FontRaster::kSize;
-    MemoryDc memory;
-    if (memory.dc == nullptr)
+    MemoryDc memory(screenCompatibleDc());
+    if (!memory.valid())
         return false;
-    HDC dc = memory.dc;
+    HDC dc = memory.get();
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -67,7 +35,7 @@ bool rasterizeFont(const char* faceName, int32_t pointSize, bool bold, int32_t c
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     GdiObject bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap.handle == nullptr || bits == nullptr)
+    if (!bitmap.valid() || bits == nullptr)
         return false;
     SetMapMode(dc, MM_TEXT);
 
@@ -75,11 +43,11 @@ bool rasterizeFont(const char* faceName, int32_t pointSize, bool bold, int32_t c
     GdiObject font(CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_DONTCARE, FALSE, FALSE, FALSE,
                                static_cast<DWORD>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                ANTIALIASED_QUALITY, VARIABLE_PITCH, faceName));
-    if (font.handle == nullptr)
+    if (!font.valid())
         return false;
 
-    Selection selectBitmap(dc, bitmap.handle);
-    Selection selectFont(dc, font.handle);
+    SelectedObject selectBitmap(dc, bitmap.get());
+    SelectedObject selectFont(dc, font.get());
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);

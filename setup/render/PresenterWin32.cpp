@@ -1,6 +1,8 @@
 // Binding to the installer's window and copying frames into it with GDI.
 #include "Presenter.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -8,20 +10,6 @@
 static_assert(sizeof(BitmapHeader) == sizeof(BITMAPINFOHEADER), "same layout as the system's header");
 
 namespace {
-
-// The device context of the whole window, frame included.
-struct WindowDc {
-    HWND window;
-    HDC dc;
-    explicit WindowDc(HWND w) : window(w), dc(GetWindowDC(w)) {}
-    ~WindowDc()
-    {
-        if (dc != nullptr)
-            ReleaseDC(window, dc);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-};
 
 void copySurface(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, const Surface& surface,
                  const BitmapHeader& header)
@@ -50,8 +38,9 @@ void Presenter::present()
     HWND target = static_cast<HWND>(window_);
     if (target == nullptr)
         return;
-    const WindowDc windowDc(target);
-    HDC dc = windowDc.dc;
+    // The device context of the whole window, frame included.
+    const WindowDc windowDc(target, GetWindowDC(target));
+    HDC dc = windowDc.get();
     if (dc == nullptr)
         return;
     copySurface(dc, destination_.x, destination_.y, destination_.width, destination_.height, backBuffer_,

@@ -1,24 +1,29 @@
 // What the screens' controls ask of the installer's flow. The program binds
-// these to its Application; tests bind them to a recorder.
+// its application with setFlow before any screen acts; tests bind a recorder.
 #pragma once
 
 #include <string>
 
-namespace flow {
+class Flow {
+public:
+    virtual ~Flow() = default;
 
-void showInstallMenu();
-void showLicense();
-void showOptions();
-void startInstall();
-void browseForFolder();
-void setDesktopIcon(bool on);
-bool desktopIcon();
-const std::string& installDir();
-void setInstallDir(const std::string& folder);
-void openReadme();
-void openManual();
-void startGame();
-void startUninstaller();
-void quit();
+    virtual void showInstallMenu() = 0;
+    virtual void showLicense() = 0;
+    virtual void showOptions() = 0;
+    virtual void startInstall() = 0;
+    virtual void browseForFolder() = 0;
+    virtual void setDesktopIcon(bool on) = 0;
+    virtual bool desktopIcon() const = 0;
+    virtual const std::string& installDir() const = 0;
+    virtual void setInstallDir(const std::string& folder) = 0;
+    virtual void openReadme() = 0;
+    virtual void openManual() = 0;
+    virtual void startGame() = 0;
+    virtual void startUninstaller() = 0;
+    virtual void quit() = 0;
+};
 
-} // namespace flow
+void setFlow(Flow* flow);
+// The bound flow; asking before one is bound is a bug of the caller.
+Flow& flow();

@@ -11,10 +11,10 @@
 
 namespace {
 
-int install(Control&) { return flow::showLicense(), 0; }
-int readme(Control&) { return flow::openReadme(), 0; }
-int manual(Control&) { return flow::openManual(), 0; }
-int leave(Control&) { return flow::quit(), 0; }
+int install(Control&) { return flow().showLicense(), 0; }
+int readme(Control&) { return flow().openReadme(), 0; }
+int manual(Control&) { return flow().openManual(), 0; }
+int leave(Control&) { return flow().quit(), 0; }
 
 } // namespace
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-int accept(Control&) { return flow::showOptions(), 0; }
-int cancel(Control&) { return flow::showInstallMenu(), 0; }
+int accept(Control&) { return flow().showOptions(), 0; }
+int cancel(Control&) { return flow().showInstallMenu(), 0; }
 
 } // namespace
 

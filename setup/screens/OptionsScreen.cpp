@@ -12,11 +12,11 @@
 
 namespace {
 
-int iconChanged(Control& box) { return flow::setDesktopIcon(static_cast<CheckBox&>(box).checked), 0; }
-int folderEdited(Control& field) { return flow::setInstallDir(static_cast<EditField&>(field).getText()), 0; }
-int install(Control&) { return flow::startInstall(), 0; }
-int browse(Control&) { return flow::browseForFolder(), 0; }
-int cancel(Control&) { return flow::showInstallMenu(), 0; }
+int iconChanged(Control& box) { return flow().setDesktopIcon(static_cast<CheckBox&>(box).checked), 0; }
+int folderEdited(Control& field) { return flow().setInstallDir(static_cast<EditField&>(field).getText()), 0; }
+int install(Control&) { return flow().startInstall(), 0; }
+int browse(Control&) { return flow().browseForFolder(), 0; }
+int cancel(Control&) { return flow().showInstallMenu(), 0; }
 
 } // namespace
 
@@ -35,7 +35,7 @@ bool OptionsScreen::build()
     field->font = &font;
     field->alignment = EditField::kCentred;
     field->rect = {75, 311, 405, 20};
-    field->setText(flow::installDir());
+    field->setText(flow().installDir());
     field->readOnly = false;
     editField = addChild(std::move(field));
     editField->callbackIndex = addCallback(folderEdited);
@@ -52,12 +52,12 @@ bool OptionsScreen::build()
 bool OptionsScreen::draw()
 {
     if (editField != nullptr && editField->text.empty())
-        editField->setText(flow::installDir());
+        editField->setText(flow().installDir());
     return Control::draw();
 }
 
 void OptionsScreen::refreshFolder()
 {
     if (editField != nullptr)
-        editField->setText(flow::installDir());
+        editField->setText(flow().installDir());
 }

@@ -9,11 +9,11 @@
 
 namespace {
 
-int play(Control&) { return flow::startGame(), 0; }
-int readme(Control&) { return flow::openReadme(), 0; }
-int manual(Control&) { return flow::openManual(), 0; }
-int uninstall(Control&) { return flow::startUninstaller(), 0; }
-int leave(Control&) { return flow::quit(), 0; }
+int play(Control&) { return flow().startGame(), 0; }
+int readme(Control&) { return flow().openReadme(), 0; }
+int manual(Control&) { return flow().openManual(), 0; }
+int uninstall(Control&) { return flow().startUninstaller(), 0; }
+int leave(Control&) { return flow().quit(), 0; }
 
 } // namespace
 

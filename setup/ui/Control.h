@@ -3,6 +3,7 @@
 // actions its children trigger from its own callback table.
 #pragma once
 
+#include "InputCodes.h"
 #include "Rect.h"
 #include "Surface.h"
 
@@ -15,20 +16,6 @@ class Control;
 
 // An action triggered by `child`; the result is not used (actions return 0).
 using Callback = int (*)(Control& child);
-
-// Mouse event codes passed to Control::mouse.
-enum MouseEvent : int {
-    MouseMoved = 2,
-    MouseLeftDown = 3,
-    MouseLeftUp = 4,
-    MouseRightDown = 5,
-    MouseRightUp = 6,
-    MouseMiddleDown = 7,
-    MouseMiddleUp = 8,
-    MouseLeftDoubleClick = 9,
-    MouseRightDoubleClick = 10,
-    MouseMiddleDoubleClick = 11,
-};
 
 constexpr uint16_t NoCallback = 0xFFFF;
 

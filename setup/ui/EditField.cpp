@@ -9,15 +9,6 @@
 namespace {
 constexpr uint32_t kBlinkMilliseconds = 500;
 
-enum KeyCode : uint8_t {
-    Backspace = 8,
-    End = 35,
-    Home = 36,
-    LeftArrow = 37,
-    RightArrow = 39,
-    Delete = 46,
-};
-
 bool isPathCharacter(uint8_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '\\' ||
@@ -120,31 +111,31 @@ bool EditField::key(uint32_t code)
     const uint8_t c = static_cast<uint8_t>(code & 0xFF);
     const size_t at = caretIndex();
     switch (c) {
-    case Backspace:
+    case KeyBackspace:
         if (at > 0) {
             text.erase(at - 1, 1);
             caret = static_cast<int32_t>(at - 1);
         }
         return true;
-    case Delete:
+    case KeyDelete:
         if (at < text.size()) {
             text.erase(at, 1);
             caret = static_cast<int32_t>(at);
             return true;
         }
         return insert(static_cast<char>(c));
-    case LeftArrow:
+    case KeyLeft:
         if (at > 0)
             caret = static_cast<int32_t>(at - 1);
         return true;
-    case RightArrow:
+    case KeyRight:
         if (at < text.size())
             caret = static_cast<int32_t>(at + 1);
         return true;
-    case Home:
+    case KeyHome:
         caret = 0;
         return true;
-    case End:
+    case KeyEnd:
         caret = static_cast<int32_t>(text.size());
         return true;
     default:

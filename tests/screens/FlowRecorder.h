@@ -1,13 +1,37 @@
 // Records what the screens ask of the flow.
 #pragma once
 
+#include "Flow.h"
+
 #include <string>
 #include <vector>
 
-struct FlowRecorder {
+class FlowRecorder : public Flow {
+public:
     std::vector<std::string> calls;
-    std::string installDir;
-    bool desktopIcon = true;
-};
+    std::string folder;
+    bool icon = true;
 
-FlowRecorder& flowRecorder();
+    void showInstallMenu() override { calls.push_back("showInstallMenu"); }
+    void showLicense() override { calls.push_back("showLicense"); }
+    void showOptions() override { calls.push_back("showOptions"); }
+    void startInstall() override { calls.push_back("startInstall"); }
+    void browseForFolder() override { calls.push_back("browseForFolder"); }
+    void setDesktopIcon(bool on) override
+    {
+        icon = on;
+        calls.push_back(on ? "setDesktopIcon(1)" : "setDesktopIcon(0)");
+    }
+    bool desktopIcon() const override { return icon; }
+    const std::string& installDir() const override { return folder; }
+    void setInstallDir(const std::string& text) override
+    {
+        folder = text;
+        calls.push_back("setInstallDir(" + text + ")");
+    }
+    void openReadme() override { calls.push_back("openReadme"); }
+    void openManual() override { calls.push_back("openManual"); }
+    void startGame() override { calls.push_back("startGame"); }
+    void startUninstaller() override { calls.push_back("startUninstaller"); }
+    void quit() override { calls.push_back("quit"); }
+};

@@ -63,10 +63,17 @@ protected:
         for (const char* h : {"text_license_accept.tga", "text_license_cancel.tga", "text_options_install.tga",
                               "text_options_browse.tga", "text_options_cancel.tga"})
             picture(h, 121, 16, kHighlight);
-        flowRecorder() = FlowRecorder{};
+        setFlow(&recorder);
+    }
+    void TearDown() override
+    {
+        setFlow(nullptr);
+        UiTest::TearDown();
     }
 
-    std::vector<std::string>& calls() { return flowRecorder().calls; }
+    std::vector<std::string>& calls() { return recorder.calls; }
+
+    FlowRecorder recorder;
 };
 
 TEST_F(Screens, MainMenuHighlightsTheFirstButtonUnderTheMouseAndRunsEveryHitAction)
@@ -131,7 +138,7 @@ TEST_F(Screens, OptionsEditTheFolderAndTheIconBox)
     StringTable& table = strings();
     writeFile(testMediaFolder() + "\\strings.txt", "INT_ICON_CB_X 150\r\n");
     ASSERT_TRUE(table.load((testMediaFolder() + "\\strings.txt").c_str()));
-    flowRecorder().installDir = "C:\\Games";
+    recorder.folder = "C:\\Games";
 
     OptionsScreen options;
     options.build();
@@ -145,12 +152,12 @@ TEST_F(Screens, OptionsEditTheFolderAndTheIconBox)
     options.key(37);  // left: before 's'
     options.key('X');
     options.key(46);  // '.' removes the character after the caret
-    EXPECT_EQ("C:\\GameX", flowRecorder().installDir);
+    EXPECT_EQ("C:\\GameX", recorder.folder);
 
     mouseAt(options, 3, 155, 275);
     EXPECT_FALSE(options.iconBox->checked);
     mouseAt(options, 4, 155, 275); // the release does not toggle again
-    EXPECT_FALSE(flowRecorder().desktopIcon);
+    EXPECT_FALSE(recorder.icon);
 
     calls().clear();
     mouseAt(options, 4, 100, 345);
@@ -161,16 +168,16 @@ TEST_F(Screens, OptionsEditTheFolderAndTheIconBox)
 
 TEST_F(Screens, AnEmptiedFolderFieldStaysEmpty)
 {
-    flowRecorder().installDir = "C:";
+    recorder.folder = "C:";
     OptionsScreen options;
     options.build();
     options.key(8);
     options.key(8);
-    EXPECT_EQ("", flowRecorder().installDir);
+    EXPECT_EQ("", recorder.folder);
     options.draw();
     EXPECT_EQ("", options.editField->getText());
 
-    flowRecorder().installDir = "D:\\Chosen";
+    recorder.folder = "D:\\Chosen";
     options.refreshFolder();
     EXPECT_EQ("D:\\Chosen", options.editField->getText());
 }

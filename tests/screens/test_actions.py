@@ -104,6 +104,31 @@ class Actions(unittest.TestCase):
             self.assertEqual(2, len(msgbox_double.calls(disc)))
             self.assertEqual(1, len(msgbox_double.records(reader)))
 
+    def test_a_close_while_a_question_waits_ends_setup(self):
+        """Alt+F4 while the reader offer is open: the answer that comes after
+        the window is gone starts nothing, setup ends with the question, and
+        its single-instance lock is free for the next start."""
+        root, disc = copy_medium("actions-close", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
+        reader = os.path.join(disc, "Reader")
+        os.makedirs(reader)
+        msgbox_double.install(reader, "ReaderSetup.exe")
+        msgbox_double.queue_answers(disc, "1 after 5000")
+        installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
+        with harness.Session("actions-close") as wine:
+            log = browser_hook(wine, root)
+            wine.map_cdrom(root)
+            window = self.start_setup(wine)
+            self.click(wine, *MANUAL_BUTTON)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 30, 0.2, "the reader offer")
+            wine.focus(window)
+            wine.key("alt+F4")
+            harness.wait_until(lambda: not installers(), 60, 0.3, "setup to end after the question")
+            self.assertEqual([], msgbox_double.records(reader), "no reader installer after the close")
+            self.assertEqual([], [l for l in lines(log) if "manual.pdf" in l], "no manual after the close")
+
+            self.start_setup(wine)
+            self.assertEqual(1, len(installers()))
+
     def test_folder_browser(self):
         root, disc = copy_medium("actions-browse")
         with harness.Session("actions-browse") as wine:

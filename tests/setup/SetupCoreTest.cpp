@@ -1,9 +1,9 @@
 // Platform-free pieces of setup: command line, path text, content layout,
 // the window procedure's routing, the message-box argument list, languages.
 #include "CommandLine.h"
+#include "InstallFolder.h"
 #include "Language.h"
 #include "Layout.h"
-#include "MsgBoxArguments.h"
 #include "PathText.h"
 #include "WindowRouter.h"
 
@@ -42,8 +42,38 @@ TEST(CommandLine, InstallerArgumentsAndResumeCommand)
 {
     EXPECT_EQ(" -CDPath D:\\", installerArguments("", "D:\\"));
     EXPECT_EQ("-AdditionalInstall -CDPath E:\\Demo Disc\\", installerArguments("-AdditionalInstall", "E:\\Demo Disc\\"));
-    EXPECT_EQ(1023u, installerArguments(std::string(2000, 'a'), "D:\\").size());
     EXPECT_EQ("\"D:\\setup.exe\" -AdditionalInstall", resumeCommand("D:\\setup.exe"));
+}
+
+// Whatever the launcher was given, its copy must come up as the installer
+// run on the whole medium folder, resuming when the launcher was asked to:
+// otherwise the copy is another launcher and starts copies without end.
+TEST(CommandLine, OverlongArgumentsNeverLoseTheInstallerSwitches)
+{
+    const std::string folder = "E:\\Demo Disc " + std::string(200, 'x') + "\\";
+    const std::string padding(1100, 'a');
+    const struct {
+        std::string own;
+        bool resume;
+    } cases[] = {
+        {"", false},
+        {std::string(1023, 'b'), false},
+        {padding, false},
+        {padding + " -AdditionalInstall", true},
+        {"-AdditionalInstall " + padding, true},
+        {std::string(800, 'c') + " -AdditionalInstall", true}, // fits only without the folder
+    };
+    for (const auto& c : cases) {
+        const std::string text = installerArguments(c.own, folder);
+        SCOPED_TRACE(c.own.size());
+        EXPECT_LE(text.size(), 1023u);
+        const SetupCommandLine parsed = parseCommandLine(text);
+        EXPECT_TRUE(parsed.installerRun);
+        EXPECT_EQ(folder, parsed.cdPath);
+        EXPECT_EQ(c.resume, parsed.additionalInstall);
+    }
+    // A text that fits is passed on as it is.
+    EXPECT_EQ(std::string(900, 'd') + " -CDPath D:\\", installerArguments(std::string(900, 'd'), "D:\\"));
 }
 
 TEST(CommandLine, AdditionalInstallsDoneOnlyWithSixteenOnes)
@@ -206,34 +236,6 @@ TEST(WindowRouter, KeysAndMouse)
     EXPECT_EQ(0, mouseEventOf(wm::Char));
 }
 
-TEST(MsgBoxArguments, TheNineArgumentsOfEachBox)
-{
-    EXPECT_EQ("2 \"Ventralis Demo\" (60,12,268,18) \"Cancel the installation?\" (8,70,376,32) \"Yes\" "
-              "(74,170,110,17) \"No\" (204,170,110,17)",
-              msgBoxArguments(questionBox("Ventralis Demo", "Cancel the installation?", "Yes", "No")));
-    EXPECT_EQ("1 \"T\" (60,12,268,18) \"Done.\" (8,70,376,32) \"OK\" (185,170,25,17) \"OK\" (185,170,25,17)",
-              msgBoxArguments(noticeBox("T", "Done.", "OK")));
-    EXPECT_EQ("1 \"\" (60,12,268,18) \"Need 120 MB\" (8,70,376,64) \"OK\" (140,170,110,17) \"\" (0,0,0,0)",
-              msgBoxArguments(outOfSpaceBox("", "Need 120 MB", "OK")));
-}
-
-TEST(MsgBoxArguments, QuotingKeepsEveryTextOneArgument)
-{
-    const struct {
-        const char* text;
-        const char* quoted;
-    } cases[] = {
-        {"", "\"\""},
-        {"plain text", "\"plain text\""},
-        {"Insert disk C:\\", "\"Insert disk C:\\\\\""},   // a trailing backslash must not escape the quote
-        {"a \"quoted\" word", "\"a \\\"quoted\\\" word\""},
-        {"C:\\Games\\x", "\"C:\\Games\\x\""},             // inner backslashes stay single
-        {"\\\"", "\"\\\\\\\"\""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.quoted, quoteArgument(c.text)) << c.text;
-}
-
 TEST(Language, FoldersAndCharsets)
 {
     EXPECT_STREQ("MediaEngl", languageFolder(1));
@@ -250,4 +252,27 @@ TEST(Language, FoldersAndCharsets)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, charsetFromName(c.name, 238)) << c.name;
+}
+
+TEST(InstallFolder, DefaultAndChosenFolders)
+{
+    EXPECT_EQ("C:\\Program Files\\KestrelForge\\Ventralis Demo",
+              defaultInstallFolder("C:\\Program Files", "KestrelForge\\Ventralis Demo"));
+
+    const struct {
+        const char* chosen;
+        const char* folder; // null: the choice is not taken
+    } cases[] = {
+        {"D:\\Games", "D:\\Games\\KF\\Demo"},
+        {"E:\\", "E:\\KF\\Demo"},
+        {"C:\\Games\\", "C:\\Games\\KF\\Demo"},
+        {"\\\\server\\share", nullptr}, // network folders are not taken
+        {"C:", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string folder = "unchanged";
+        EXPECT_EQ(c.folder != nullptr, chosenInstallFolder(c.chosen, "KF\\Demo", folder)) << c.chosen;
+        EXPECT_EQ(c.folder != nullptr ? c.folder : "unchanged", folder) << c.chosen;
+    }
 }

@@ -3,7 +3,7 @@
 // loading of the UnRAR library.
 #include "Application.h"
 #include "Folders.h"
-#include "Language.h"
+#include "MediaFolder.h"
 #include "MessageBoxes.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
@@ -104,7 +104,7 @@ protected:
         writeText(medium.path() / "strings.txt",
                   "STR_APP_TITLE Ventralis Demo\r\nSTR_YES Yes\r\nSTR_NO No\r\nSTR_OK OK\r\n");
         ASSERT_TRUE(strings().load((medium.path() / "strings.txt").string().c_str()));
-        app().setupFolder = medium.path().string();
+        setMessageBoxFolder(medium.path().string());
     }
 
     void answer(const std::string& codes) { writeText(medium.path() / "msgbox-answers.txt", codes); }
@@ -182,7 +182,7 @@ TEST_F(MessageBoxes, RunProgramQuotesThePathAndKeepsTheBlank)
 
 TEST(Registry, ProductValuesRoundTripAndMissingValuesChangeNothing)
 {
-    RegDeleteTreeA(HKEY_CURRENT_USER, registry::kProductKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, product::kKey);
     Application& a = app();
     a.exeCDPath = "unchanged";
     EXPECT_FALSE(a.readExeCDPath());
@@ -192,28 +192,28 @@ TEST(Registry, ProductValuesRoundTripAndMissingValuesChangeNothing)
     std::string dir = "untouched";
     EXPECT_FALSE(storedInstallDir(dir));
     EXPECT_EQ("untouched", dir);
-    EXPECT_FALSE(a.userKeyExists(registry::kProductKey));
+    EXPECT_FALSE(a.userKeyExists(product::kKey));
 
     a.exeCDPath = "D:\\setup.exe";
     a.writeExeCDPath();
     a.exeCDPath.clear();
     EXPECT_TRUE(a.readExeCDPath());
     EXPECT_EQ("D:\\setup.exe", a.exeCDPath);
-    EXPECT_TRUE(a.userKeyExists(registry::kProductKey));
+    EXPECT_TRUE(a.userKeyExists(product::kKey));
 
     // Stored with the terminating zero, as REG_SZ.
     DWORD type = 0, size = 0;
-    EXPECT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, registry::kProductKey, "ExeCDPath", RRF_RT_ANY,
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_CURRENT_USER, product::kKey, product::kExeCDPath, RRF_RT_ANY,
                                           &type, nullptr, &size));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
     EXPECT_EQ(13u, size);
-    RegDeleteTreeA(HKEY_CURRENT_USER, registry::kProductKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, product::kKey);
 }
 
 TEST(Registry, InstalledOnlyWithLogAndUninstaller)
 {
     Scratch install("installed");
-    ASSERT_TRUE(registry::writeString(registry::Root::CurrentUser, registry::kProductKey, "InstallDir",
+    ASSERT_TRUE(registry::writeString(registry::Root::CurrentUser, product::kKey, product::kInstallDir,
                                       install.path().string()));
     EXPECT_FALSE(app().isInstalled());
     writeText(install.path() / "install.log", "x\r\n");
@@ -222,7 +222,7 @@ TEST(Registry, InstalledOnlyWithLogAndUninstaller)
     EXPECT_TRUE(app().isInstalled());
     fs::remove(install.path() / "install.log");
     EXPECT_FALSE(app().isInstalled());
-    RegDeleteTreeA(HKEY_CURRENT_USER, registry::kProductKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, product::kKey);
     EXPECT_FALSE(app().isInstalled());
 }
 
@@ -255,14 +255,14 @@ TEST(Folders, DefaultInstallFolder)
     std::string saved;
     ASSERT_TRUE(registry::readString(registry::Root::LocalMachine, key, "ProgramFilesDir", saved));
     registry::writeString(registry::Root::LocalMachine, key, "ProgramFilesDir", "D:\\Programs");
-    setDefaultInstallDir();
+    app().setDefaultInstallDir();
     EXPECT_EQ("D:\\Programs\\KestrelForge\\Ventralis Demo", app().installDir);
 
     HKEY handle;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_SET_VALUE, &handle));
     RegDeleteValueA(handle, "ProgramFilesDir");
     RegCloseKey(handle);
-    setDefaultInstallDir();
+    app().setDefaultInstallDir();
     EXPECT_EQ("C:\\Program Files\\KestrelForge\\Ventralis Demo", app().installDir);
     registry::writeString(registry::Root::LocalMachine, key, "ProgramFilesDir", saved);
 }

@@ -2,7 +2,8 @@
 install.log lists and every folder that becomes empty, the extra paths of
 its string table, MsgBox.exe after the final box, install.log and the keys;
 what it keeps: the user's own files, files in use and listed read-only
-files, with their folders."""
+files, with their folders, and whatever a link in the installation leads
+to."""
 import os
 import stat
 import unittest
@@ -79,12 +80,74 @@ class Removal(unittest.TestCase):
             self.assertEqual(0, os.stat(install.path("Docs/readme.txt")).st_mode & stat.S_IWUSR)  # still read-only
             self.assertEqual({"keep.txt"}, tree(s.c_path(r"C:\Shared")))
             self.assertFalse(os.path.exists(s.c_path(r"C:\KFR Cache")))
-            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 30,
+            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 60,
                                what="the batch file deleting itself")
 
             self.assertEqual((None, None), install.registered())
             self.assertEqual(r"C:\Other", s.reg_query(r"HKCU\SOFTWARE\KestrelForge\Other Game", "InstallDir"))
             self.assertIsNone(helper.poll())
+
+    def test_links_are_never_followed(self):
+        # Wine 8 shows a host symlink as a link (a folder link as a reparse
+        # point, a file link as a plain file) but cannot remove one: its file
+        # calls reach what the link leads to. A link may therefore stay; what
+        # it leads to must stay untouched in any case.
+        elsewhere = r"C:\Elsewhere"
+        links = {  # link in the installation: what it leads to
+            "Saves": "Saves",                  # an extra path itself: a folder with files
+            "config.txt": "config.txt",        # an extra path itself: a file
+            "Screens\\Empty": "Empty",         # in an extra folder: an empty folder
+            "Screens\\shared.txt": "shared.txt",
+            "Screens\\locked.txt": "locked.txt",  # read-only
+            "Shots": "Shots",                  # listed in install.log: an empty folder
+        }
+        with harness.Session("uninstall-links") as s:
+            records = harness.scratch_dir("uninstall-links")
+            install = Installation(s, DIR, records)
+            strings = strings_txt({"DEL_FILE_NAME_0": "Saves", "DEL_FILE_NAME_1": "config.txt",
+                                   "DEL_FILE_NAME_2": "Screens"})
+            install.make(["Data\\level1.pak"], ["Data\\level1.pak", "Shots", "MsgBox.exe", "uninstall.exe",
+                                                "Media\\strings.txt", "Media"], strings)
+            install.add_file("Screens\\shot.png", read_only=True)
+            install.add_file(elsewhere + r"\Saves\slot1.sav")
+            install.add_file(elsewhere + r"\Saves\Old\slot0.sav", read_only=True)
+            for name in ("config.txt", "shared.txt"):
+                install.add_file(elsewhere + "\\" + name)
+            install.add_file(elsewhere + r"\locked.txt", read_only=True)
+            for name in ("Empty", "Shots"):
+                os.makedirs(s.c_path(elsewhere + "\\" + name))
+            for link, target in links.items():
+                os.symlink(s.c_path(elsewhere + "\\" + target), install.path(link))
+            before = snapshot(s.c_path(elsewhere))
+
+            self.assertEqual(0, install.run(1, 1))
+            self.assertEqual([CONFIRMATION, SUCCESS], install.calls())
+            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 60,
+                               what="the batch file deleting itself")
+
+            self.assertEqual(before, snapshot(s.c_path(elsewhere)))
+            for link, target in links.items():
+                path = install.path(link)
+                if os.path.lexists(path):
+                    self.assertEqual(s.c_path(elsewhere + "\\" + target), os.readlink(path), link)
+            # Besides the links, only the folders that hold them may stay.
+            left = {name for name in tree(install.dir) if not os.path.islink(install.path(name))}
+            self.assertLessEqual(left, {"Screens"})
+            self.assertEqual((None, None), install.registered())
+
+
+def snapshot(folder):
+    """Every entry below `folder` with its kind, mode and content."""
+    found = {}
+    for name in tree(folder):
+        path = os.path.join(folder, name)
+        info = os.lstat(path)
+        content = None
+        if stat.S_ISREG(info.st_mode):
+            with open(path, "rb") as f:
+                content = f.read()
+        found[name] = (stat.S_IFMT(info.st_mode), stat.S_IMODE(info.st_mode), content)
+    return found
 
 
 if __name__ == "__main__":

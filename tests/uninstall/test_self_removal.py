@@ -1,11 +1,15 @@
 """The uninstaller's batch file removes the program and its folder once the
-program has ended, whatever characters the folder's path holds, and also when
-"c:\\$$uninst$$.bat" cannot be created."""
+program has ended, whatever characters the folder's path holds, also when
+"c:\\$$uninst$$.bat" cannot be created and when something still holds the
+folder for a moment."""
 import glob
 import os
+import signal
+import time
 import unittest
 
 import harness
+import msgbox_double
 from installation import ANSI, CONFIRMATION, SUCCESS, Installation
 
 FILES = ["Data\\level1.pak", "Data\\Maps\\m1.map", "VentralisDemo.exe"]
@@ -92,6 +96,31 @@ class SelfRemoval(unittest.TestCase):
                 self.assertEqual(foreign, f.read())
         finally:
             os.remove(root_script)
+
+    def test_folder_in_use_for_a_moment(self):
+        # Another process whose current folder is the installation folder,
+        # as the ending uninstaller's own can be for a moment: the batch
+        # keeps trying the folder and removes it once that process has ended.
+        s = self.session
+        install = Installation(s, r"C:\Games\Ventralis Demo", self.records).make(FILES, LOG)
+        holder_dir = harness.scratch_dir("uninstall-self-removal-holder")
+        msgbox_double.install(holder_dir, "holder.exe")
+        msgbox_double.queue_answers(holder_dir, "0 after 120000")
+        holder = s.start(os.path.join(holder_dir, "holder.exe"), cwd=install.dir,
+                         env={msgbox_double.ENV_DIR: harness.windows_path(holder_dir)})
+        harness.wait_until(lambda: msgbox_double.calls(holder_dir), 60, what="the holder running")
+
+        self.assertEqual(0, install.run(1, 1))
+        self.assertEqual([CONFIRMATION, SUCCESS], install.calls())
+        harness.wait_until(lambda: not os.path.exists(install.path("uninstall.exe")), 60,
+                           what="the batch file deleting uninstall.exe")
+        time.sleep(2)  # the batch's first tries at the folder, which is in use
+        self.assertEqual([], os.listdir(install.dir))
+        os.killpg(holder.pid, signal.SIGKILL)
+        holder.wait()
+        harness.wait_until(lambda: not os.path.exists(install.dir), 30, what="a later try removing the folder")
+        harness.wait_until(lambda: not os.path.exists(self.session.c_path(ROOT_SCRIPT)), 30,
+                           what="the batch file deleting itself")
 
 
 if __name__ == "__main__":

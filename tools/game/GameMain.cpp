@@ -1,7 +1,7 @@
 // The Ventralis demo game: a full-screen engine window (class "ORB_KERNEL",
 // title "KFR engine", the window the installer watches for) with a flight
 // through a starfield. Escape or closing the window ends it with exit code 0.
-#include "GdiHandlesWin32.h"
+#include "WinHandles.h"
 #include "SpaceScene.h"
 
 #include <windows.h>
@@ -18,7 +18,7 @@ constexpr UINT kFrameMilliseconds = 16;
 class Frame {
 public:
     Frame(int width, int height)
-        : scene_(width, height), dc_(nullptr), bitmap_(makeBitmap(scene_, pixels_)),
+        : scene_(width, height), dc_(CreateCompatibleDC(nullptr)), bitmap_(makeBitmap(scene_, pixels_)),
           selection_(dc_.get(), bitmap_.get()), titleFont_(makeFont(scene_.height() / 7, FW_HEAVY)),
           subtitleFont_(makeFont(scene_.height() / 21, FW_BOLD)), hintFont_(makeFont(16, FW_NORMAL))
     {

@@ -12,6 +12,8 @@
 //
 // Both files live in the folder of this program's own file, unless the
 // environment variable KFR_MSGBOX_DOUBLE_DIR names another folder.
+#include "WinHandles.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -26,47 +28,27 @@ const wchar_t kCallsFile[] = L"msgbox-calls.txt";
 const wchar_t kAnswersFile[] = L"msgbox-answers.txt";
 const DWORD kMaxAnswersBytes = 1u << 20;
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle()
-    {
-        if (valid())
-            CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 // Serialises the doubles of all running programs, so that records of calls
 // made at the same time do not interleave and each answer is taken once.
 class CallLock {
 public:
     CallLock() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\KfrMsgBoxDoubleLock"))
     {
-        if (mutex_ != nullptr) {
-            DWORD state = WaitForSingleObject(mutex_, 30000);
+        if (mutex_.valid()) {
+            DWORD state = WaitForSingleObject(mutex_.get(), 30000);
             owned_ = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
         }
     }
     ~CallLock()
     {
         if (owned_)
-            ReleaseMutex(mutex_);
-        if (mutex_ != nullptr)
-            CloseHandle(mutex_);
+            ReleaseMutex(mutex_.get());
     }
     CallLock(const CallLock&) = delete;
     CallLock& operator=(const CallLock&) = delete;
 
 private:
-    HANDLE mutex_;
+    KernelHandle mutex_;
     bool owned_ = false;
 };
 

@@ -1,16 +1,12 @@
 #include "MsgBoxArgs.h"
 
+#include "MsgBoxCommandLine.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// The places of the elements in the box as the installer lays it out.
-constexpr BoxRect kStandardTitle{60, 12, 268, 18};
-constexpr BoxRect kStandardMessage{8, 70, 376, 32};
-constexpr BoxRect kStandardFirstOfTwo{74, 170, 110, 17};
-constexpr BoxRect kStandardSecondOfTwo{204, 170, 110, 17};
-constexpr BoxRect kStandardOnlyButton{140, 170, 110, 17};
 
 bool isBlank(char c)
 {
@@ -109,9 +105,13 @@ bool parseMsgBoxArgs(int argc, const char* const* argv, MsgBoxArgs& out, LeadByt
     else
         return false;
     const bool two = out.kind == BoxKind::TwoButtons;
-    out.title = readText(argv[2], argv[3], kStandardTitle, isLeadByte);
-    out.message = readText(argv[4], argv[5], kStandardMessage, isLeadByte);
-    out.firstButton = readText(argv[6], argv[7], two ? kStandardFirstOfTwo : kStandardOnlyButton, isLeadByte);
-    out.secondButton = readText(argv[8], argv[9], kStandardSecondOfTwo, isLeadByte);
+    // A malformed rectangle takes the element's place in the callers' usual
+    // layouts: the question's, or the one-button result notice's.
+    const BoxPlacement standard = boxPlacement(two ? BoxLayout::Question : BoxLayout::Result);
+    const BoxPlacement question = boxPlacement(BoxLayout::Question);
+    out.title = readText(argv[2], argv[3], kBoxTitleRect, isLeadByte);
+    out.message = readText(argv[4], argv[5], standard.message, isLeadByte);
+    out.firstButton = readText(argv[6], argv[7], standard.first, isLeadByte);
+    out.secondButton = readText(argv[8], argv[9], question.second, isLeadByte);
     return true;
 }

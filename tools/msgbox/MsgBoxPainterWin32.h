@@ -1,7 +1,7 @@
 // Draws the skinned box: frame, title bar, message panel, texts and buttons.
 #pragma once
 
-#include "GdiHandlesWin32.h"
+#include "WinHandles.h"
 #include "MsgBoxLayout.h"
 
 #include <string>

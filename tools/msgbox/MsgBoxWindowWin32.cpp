@@ -1,6 +1,6 @@
 #include "MsgBoxWindowWin32.h"
 
-#include "GdiHandlesWin32.h"
+#include "WinHandles.h"
 #include "MsgBoxLayout.h"
 #include "MsgBoxPainterWin32.h"
 
@@ -218,7 +218,7 @@ void MsgBoxWindow::paint()
     if (windowDc == nullptr)
         return;
     // Drawn off screen and copied in one go, so the box never flickers.
-    MemoryDc frameDc(windowDc);
+    MemoryDc frameDc(CreateCompatibleDC(windowDc));
     GdiObject frame(CreateCompatibleBitmap(windowDc, kBoxWidth, kBoxHeight));
     if (frameDc.get() != nullptr && frame.get() != nullptr) {
         SelectedObject useFrame(frameDc.get(), frame.get());
