@@ -1,7 +1,8 @@
 # Host build: only the platform-free code, unit-tested and fuzzed.
 if(KFR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(kfr_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(kfr_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 find_package(GTest REQUIRED)

@@ -4,8 +4,8 @@ if(NOT CMAKE_CXX_COMPILER MATCHES "posix")
 endif()
 
 # Static runtime: the programs need no MinGW DLLs next to them.
-add_link_options(-static -static-libgcc -static-libstdc++)
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+target_link_options(kfr_options INTERFACE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(kfr_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 set(KFR_MINGW_DEPS "${KFR_CACHE}/mingw64" CACHE PATH "Cross-built Ogg/Vorbis prefix")
 set(KFR_UNRAR_DLL "${KFR_CACHE}/unrar/unrar.dll" CACHE FILEPATH "unrar.dll for Windows x86-64")
