@@ -2,28 +2,54 @@
 
 #include "ProgramStrings.h"
 #include "WinHandles.h"
+#include "WindowsVersion.h"
 
 #include <windows.h>
 
 #include <cstdarg>
-#include <cstdio>
+#include <string>
 
 namespace {
 
 HWND g_owner = nullptr;
 constexpr size_t kTextUnits = 1024; // 1023 units and the terminator
 
+// Fills "%S" (an ANSI string, converted with the system code page), "%d" (a
+// signed integer) and "%%"; any other character is text. Not the C runtime's
+// formatter: msvcrt's "%S" widens each byte as if it were Latin-1, which
+// garbles the code page's upper half, and other runtimes read "%S" otherwise.
+std::wstring fillFormat(const wchar_t* format, va_list args)
+{
+    std::wstring text;
+    for (const wchar_t* p = format; *p != 0; ++p) {
+        if (p[0] != L'%' || p[1] == 0) {
+            text += *p;
+            continue;
+        }
+        switch (*++p) {
+        case L'S': {
+            const char* ansi = va_arg(args, const char*);
+            text += ansi != nullptr ? toWide(ansi) : L"(null)";
+            break;
+        }
+        case L'd': text += std::to_wstring(va_arg(args, int)); break;
+        case L'%': text += L'%'; break;
+        default:
+            text += L'%';
+            text += *p;
+            break;
+        }
+    }
+    return text;
+}
+
 void showFormatted(UINT style, const wchar_t* format, va_list args)
 {
-    wchar_t text[kTextUnits];
-    // msvcrt's formatter: "%S" in a wide format is a narrow (ANSI) string.
-    int n = _vsnwprintf(text, kTextUnits - 1, format, args);
-    size_t length = n < 0 ? kTextUnits - 2 : static_cast<size_t>(n);
-    if (length > kTextUnits - 2)
-        length = kTextUnits - 2;
-    text[length] = L'\n';
-    text[length + 1] = 0;
-    MessageBoxW(g_owner, text, reinterpret_cast<const wchar_t*>(windowTitle().c_str()), style);
+    std::wstring text = fillFormat(format, args);
+    if (text.size() > kTextUnits - 2)
+        text.resize(kTextUnits - 2);
+    text += L'\n';
+    MessageBoxW(g_owner, text.c_str(), reinterpret_cast<const wchar_t*>(windowTitle().c_str()), style);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 // the main window exists. On failure the device is left closed and every
 // sound stays silent; false then.
 bool initSound(void* window);
-// Ends the streaming thread, destroys every sound and closes the device.
+// Ends the streaming thread, destroys every sound and closes the device
+// (SoundSystem::shutdown(): a thread stuck in the device is left running, and
+// the rest with it).
 void shutdownSound();
 void setMasterVolume(float level, int category);
 Sound* createSound(const std::string& path, int category);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<SoundLock>;
 
 // Reads one part of a region; the source's shortfall becomes silence.
 void fillPart(SoundSource& source, uint8_t* part, uint32_t bytes, bool loop)
@@ -59,7 +59,7 @@ bool SoundPlayer::refillWholeRing()
 
 void SoundPlayer::load()
 {
-    std::unique_lock<std::recursive_mutex> guard(system_.lock);
+    std::unique_lock<SoundLock> guard(system_.lock);
     if (fileName.empty() || !system_.device)
         return;
     buffer_.reset();

@@ -34,13 +34,19 @@ void SoundSlot::play()
 
 void SoundSlot::reset()
 {
-    if (sound != nullptr)
+    if (sound == nullptr)
+        return;
+    std::unique_lock<SoundLock> hold(system_.lock, std::defer_lock);
+    if (system_.lockForEnd(hold))
         sound->reset();
 }
 
 void SoundSlot::release()
 {
-    if (sound != nullptr)
+    if (sound == nullptr)
+        return;
+    std::unique_lock<SoundLock> hold(system_.lock, std::defer_lock);
+    if (system_.lockForEnd(hold))
         system_.destroySound(sound);
     sound = nullptr;
 }

@@ -21,6 +21,9 @@ public:
     // sound of category 0 for `path` (silent when the file cannot be played).
     bool load(const std::string& path, bool loop);
     void play();
+    // Neither waits more than the system's `stallWait` for a streaming pass;
+    // when that runs out the sound is left as it is (release() still empties
+    // the slot, and the sound stays with the system).
     void reset();
     void release();
 

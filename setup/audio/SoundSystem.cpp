@@ -5,9 +5,10 @@
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<SoundLock>;
 
 constexpr size_t kInitialCapacity = 100;
+constexpr std::chrono::milliseconds kRefillPeriod{250};
 
 bool sameName(const std::string& a, const std::string& b)
 {
@@ -40,6 +41,14 @@ SoundSystem::SoundSystem()
 
 SoundSystem::~SoundSystem()
 {
+    if (shutdown())
+        return;
+    // Freeing this object under a pass that is still running would be worse
+    // than waiting for it.
+    while (streamThread && !streamThread->stop(std::chrono::seconds(1))) {
+    }
+    streamThread.reset();
+    stalled_ = false;
     shutdown();
 }
 
@@ -138,25 +147,53 @@ void SoundSystem::streamPass()
     }
 }
 
-void SoundSystem::shutdown()
+bool SoundSystem::startStreaming(std::function<void()> begin)
 {
-    streamThread.reset();
-    for (size_t i = registryCount(); i-- > 0;) {
-        Sound* sound = nullptr;
-        {
-            Guard guard(lock);
-            sound = i < registry_.size() ? registry_[i] : nullptr;
-        }
-        destroySound(sound);
+    if (!streamThread) {
+        auto thread = std::make_unique<StreamThread>([this] { streamPass(); }, kRefillPeriod, std::move(begin));
+        if (thread->running())
+            streamThread = std::move(thread);
     }
-    Guard guard(lock);
+    return streamThread != nullptr;
+}
+
+bool SoundSystem::lockForEnd(std::unique_lock<SoundLock>& hold)
+{
+    const bool taken = stalled_ ? hold.try_lock() : hold.try_lock_for(stallWait);
+    stalled_ = !taken;
+    return taken;
+}
+
+bool SoundSystem::shutdown()
+{
+    if (streamThread) {
+        if (!streamThread->stop(stalled_ ? std::chrono::milliseconds(0) : stallWait)) {
+            stalled_ = true;
+            return false;
+        }
+        streamThread.reset();
+    }
+    // Free once the thread has ended, unless another thread of the caller's
+    // holds it; the end does not wait for that without bound either.
+    std::unique_lock<SoundLock> hold(lock, std::defer_lock);
+    if (!lockForEnd(hold))
+        return false;
+    for (size_t i = registry_.size(); i-- > 0;)
+        destroySound(i < registry_.size() ? registry_[i] : nullptr);
     device.reset();
+    return true;
 }
 
 SoundSystem& soundSystem()
 {
-    static SoundSystem system;
-    return system;
+    // Never destroyed: a streaming pass left running at the end may still use
+    // it. The teardown exists before the music slot (whose construction calls
+    // here) does, so it runs after the slot has released its sound.
+    static SoundSystem* const system = new SoundSystem;
+    static struct Teardown {
+        ~Teardown() { system->shutdown(); }
+    } teardown;
+    return *system;
 }
 
 void setMasterVolume(float level, int category)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 int bytesPerPixel(PixelFormat format)
 {
@@ -53,6 +54,17 @@ bool parseTgaHeader(const uint8_t* h, TgaHeader& header)
     if (!strideFor(header.width, header.format, false, header.stride))
         return false;
     header.pixelBytes = static_cast<size_t>(header.stride) * header.height;
+    return header.pixelBytes <= kMaxTgaPixelBytes;
+}
+
+// A buffer of `bytes` zero bytes; false when memory runs out.
+bool zeroedPixels(size_t bytes, std::vector<uint8_t>& pixels)
+{
+    try {
+        pixels.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -159,9 +171,8 @@ void Surface::ensureLoaded()
         loadTga(fileName_);
 }
 
-// A file shorter than its declared pixels is rejected like any other bad
-// file: nothing larger than the data actually present is ever allocated, and
-// the surface keeps its previous picture.
+// The pixels always come in a new zeroed buffer, so that the part a short
+// file lacks is zero and never the picture the surface held before.
 bool Surface::loadTga(const std::string& path)
 {
     struct FileCloser {
@@ -174,23 +185,15 @@ bool Surface::loadTga(const std::string& path)
     TgaHeader header;
     if (std::fread(h, 1, sizeof h, file.get()) != sizeof h || !parseTgaHeader(h, header))
         return false;
-
-    // Grown as data arrives, so that a header promising more than the file
-    // holds costs no more memory than the file itself.
-    constexpr size_t kChunk = size_t{1} << 20;
     std::vector<uint8_t> pixels;
-    while (pixels.size() < header.pixelBytes) {
-        const size_t have = pixels.size();
-        const size_t want = std::min(kChunk, header.pixelBytes - have);
-        pixels.resize(have + want);
-        if (std::fread(pixels.data() + have, 1, want, file.get()) != want)
-            return false;
-    }
-    width_ = header.width;
-    height_ = header.height;
-    stride_ = header.stride;
-    format_ = header.format;
-    pixels_ = std::move(pixels);
+    if (!zeroedPixels(header.pixelBytes, pixels))
+        return false;
+    // The end of the file may come early; a failing read is no picture.
+    if (!pixels.empty())
+        std::fread(pixels.data(), 1, pixels.size(), file.get());
+    if (std::ferror(file.get()))
+        return false;
+    adopt(header.width, header.height, header.stride, header.format, std::move(pixels));
     return true;
 }
 
@@ -199,15 +202,22 @@ bool Surface::loadTgaBytes(const uint8_t* data, size_t size)
     TgaHeader header;
     if (data == nullptr || size < kTgaHeaderSize || !parseTgaHeader(data, header))
         return false;
-    if (size - kTgaHeaderSize < header.pixelBytes)
+    std::vector<uint8_t> pixels;
+    if (!zeroedPixels(header.pixelBytes, pixels))
         return false;
-    std::vector<uint8_t> pixels(data + kTgaHeaderSize, data + kTgaHeaderSize + header.pixelBytes);
-    width_ = header.width;
-    height_ = header.height;
-    stride_ = header.stride;
-    format_ = header.format;
-    pixels_ = std::move(pixels);
+    const size_t present = std::min(size - kTgaHeaderSize, header.pixelBytes);
+    std::copy(data + kTgaHeaderSize, data + kTgaHeaderSize + present, pixels.begin());
+    adopt(header.width, header.height, header.stride, header.format, std::move(pixels));
     return true;
+}
+
+void Surface::adopt(uint16_t width, uint16_t height, uint16_t stride, PixelFormat format, std::vector<uint8_t> pixels)
+{
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    format_ = format;
+    pixels_ = std::move(pixels);
 }
 
 uint8_t* Surface::pixelAddress(int x, int storedRow)

@@ -18,6 +18,10 @@ enum class PixelFormat : uint8_t {
 
 int bytesPerPixel(PixelFormat format);
 
+// The largest picture the TGA reader accepts, in pixel bytes (4096 x 4096 at
+// 32 bits): a header alone must not make it allocate gigabytes.
+constexpr size_t kMaxTgaPixelBytes = size_t{64} << 20;
+
 class Surface {
 public:
     Surface() = default;
@@ -34,7 +38,9 @@ public:
     // Stores the file name; loads at once unless `deferLoad` (then true).
     bool setImage(const std::string& fileName, bool deferLoad);
     void ensureLoaded();
-    // On failure the surface keeps its size, format and pixels.
+    // On failure the surface keeps its size, format and pixels. A file
+    // shorter than its header declares loads too: the pixels it lacks are 0,
+    // never what the surface showed before.
     bool loadTga(const std::string& path);
     // The same from bytes already in memory (the file's whole content).
     bool loadTgaBytes(const uint8_t* data, size_t size);
@@ -61,6 +67,8 @@ public:
     const uint8_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
 private:
+    void adopt(uint16_t width, uint16_t height, uint16_t stride, PixelFormat format, std::vector<uint8_t> pixels);
+
     uint16_t width_ = 0;
     uint16_t stride_ = 0;
     uint16_t height_ = 0;

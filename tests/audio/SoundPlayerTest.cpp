@@ -1,8 +1,8 @@
 // The player's logic against a fake device whose buffers are plain memory
 // and whose play cursor the test moves: static and streamed loading, the
 // ring refills and their wrap-around, the end of a stream, levels, the
-// registry and the music slot, and the streaming pass racing the
-// user-interface thread.
+// registry and the music slot, the streaming pass racing the user-interface
+// thread, and the streaming thread's end, also when a device call hangs.
 #include "AudioTestSupport.h"
 
 #include "SoundPlayer.h"
@@ -14,10 +14,49 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// A device call that does not return while the gate is closed, as a driver
+// call can hang when its device goes away.
+class Gate {
+public:
+    void close()
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        closed_ = true;
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        closed_ = false;
+        changed_.notify_all();
+    }
+    void pass()
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        held_ = closed_;
+        changed_.notify_all();
+        changed_.wait(hold, [&] { return !closed_; });
+    }
+    // True once a call is held at the gate.
+    bool waitForAHeldCall(std::chrono::milliseconds wait)
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        return changed_.wait_for(hold, wait, [&] { return held_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool closed_ = false;
+    bool held_ = false;
+};
 
 struct BufferState {
     PcmFormat format;
@@ -34,6 +73,7 @@ struct BufferState {
     uint32_t cursor = 0;
     uint32_t cursorStep = 0; // moved on at every query when non-zero
     bool released = false;
+    std::shared_ptr<Gate> cursorGate; // every play-cursor query passes it
 };
 
 class FakeBuffer : public SoundBuffer {
@@ -56,6 +96,8 @@ public:
     void unlock(const LockedRegion&) override {}
     bool playCursor(uint32_t& position) override
     {
+        if (s_->cursorGate)
+            s_->cursorGate->pass();
         if (s_->cursorStep != 0)
             s_->cursor = (s_->cursor + s_->cursorStep) % static_cast<uint32_t>(s_->memory->size());
         position = s_->cursor;
@@ -111,6 +153,7 @@ public:
         state->bytes = bytes;
         state->streamed = streamed;
         state->memory = std::make_shared<std::vector<uint8_t>>(bytes, 0xEE);
+        state->cursorGate = cursorGate;
         buffers.push_back(state);
         return std::make_unique<FakeBuffer>(state, failLock);
     }
@@ -130,6 +173,7 @@ public:
     std::vector<std::string> badFiles;
     bool failCreate = false;
     bool failLock = false;
+    std::shared_ptr<Gate> cursorGate; // given to every new buffer
 };
 
 std::string monoWave(uint32_t dataBytes)
@@ -527,7 +571,7 @@ TEST_F(PlayerTest, StreamingPassesNeverOverlapChangesFromTheOtherThread)
         Sound* a = system.createSound(file.path(), 1);
         Sound* b = system.createSound(file.path(), 1); // a second stream of the same file
         {
-            std::lock_guard<std::recursive_mutex> guard(system.lock);
+            std::lock_guard<SoundLock> guard(system.lock);
             for (auto& buffer : device->buffers)
                 buffer->cursorStep = 40000;
         }
@@ -540,10 +584,96 @@ TEST_F(PlayerTest, StreamingPassesNeverOverlapChangesFromTheOtherThread)
         system.destroySound(b);
         a->play(0);
         system.destroySound(a);
-        std::lock_guard<std::recursive_mutex> guard(system.lock);
+        std::lock_guard<SoundLock> guard(system.lock);
         device->buffers.clear();
     }
     done = true;
     streaming.join();
     EXPECT_EQ(2u, system.registryCount());
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+TEST_F(PlayerTest, TheStreamingThreadRefillsUntilShutdownEndsIt)
+{
+    ScratchSoundFile file(monoWave(3 * kRingBytes), "wav");
+    SoundPlayer* sound = create(file.path(), 0);
+    ASSERT_NE(nullptr, sound);
+    std::shared_ptr<BufferState> buffer = device->buffers.at(0);
+    buffer->cursorStep = 40000;
+    sound->play(1);
+    ASSERT_TRUE(system.startStreaming());
+    ASSERT_TRUE(system.startStreaming()) << "a second start keeps the running thread";
+
+    const auto deadline = steady_clock::now() + milliseconds(5000);
+    size_t refills = 0;
+    while (refills < 2 && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(10));
+        std::lock_guard<SoundLock> guard(system.lock);
+        refills = buffer->locks.size() - 1; // the first lock is the load's
+    }
+    ASSERT_GE(refills, 2u) << "the thread refills, pass after pass";
+
+    const auto start = steady_clock::now();
+    EXPECT_TRUE(system.shutdown());
+    EXPECT_LT(steady_clock::now() - start, system.stallWait) << "a thread between passes ends at once";
+    EXPECT_EQ(nullptr, system.streamThread);
+    EXPECT_TRUE(buffer->released);
+    EXPECT_EQ(nullptr, system.device);
+    EXPECT_EQ(nullptr, system.findSound(file.path()));
+}
+
+// The program's end with the streaming thread stuck in a device call that
+// holds the system's lock: the music's reset and release and the shutdown
+// return after one bounded wait, and free nothing the stuck pass uses.
+TEST_F(PlayerTest, TheEndDoesNotWaitForAStreamingThreadStuckInTheDevice)
+{
+    ScratchSoundFile file(monoWave(3 * kRingBytes), "wav");
+    SoundSlot slot(system);
+    ASSERT_TRUE(slot.load(file.path(), true));
+    Sound* sound = slot.sound;
+    std::shared_ptr<BufferState> buffer = device->buffers.at(0);
+    slot.play();
+    system.stallWait = milliseconds(1000);
+    auto gate = std::make_shared<Gate>();
+    gate->close();
+    buffer->cursorGate = gate;
+    ASSERT_TRUE(system.startStreaming());
+    ASSERT_TRUE(gate->waitForAHeldCall(milliseconds(5000))) << "the pass reached the device";
+
+    std::atomic<bool> ended{false};
+    bool shutDown = true;
+    steady_clock::duration took{};
+    std::thread ending([&] {
+        const auto start = steady_clock::now();
+        slot.reset();
+        slot.release();
+        shutDown = system.shutdown();
+        took = steady_clock::now() - start;
+        ended = true;
+    });
+    const auto deadline = steady_clock::now() + milliseconds(10000);
+    while (!ended && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(10));
+    const bool endedInTime = ended;
+    gate->open(); // the stuck call returns, so that every thread can finish
+    ending.join();
+
+    ASSERT_TRUE(endedInTime) << "the end waited for the stuck streaming pass";
+    EXPECT_FALSE(shutDown);
+    EXPECT_GE(took, system.stallWait);
+    EXPECT_LT(took, 2 * system.stallWait) << "one bounded wait, not one per step";
+    EXPECT_EQ(nullptr, slot.sound);
+
+    // The pass has its call back and the thread, asked to stop, ends. What
+    // it used was left alone; a second shutdown now finishes the work.
+    ASSERT_NE(nullptr, system.streamThread);
+    ASSERT_TRUE(system.streamThread->stop(milliseconds(5000)));
+    EXPECT_EQ(sound, system.findSound(file.path()));
+    EXPECT_FALSE(buffer->released);
+    EXPECT_NE(nullptr, system.device);
+    EXPECT_TRUE(system.shutdown());
+    EXPECT_TRUE(buffer->released);
+    EXPECT_EQ(nullptr, system.device);
 }

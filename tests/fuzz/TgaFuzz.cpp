@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as a TGA file into a surface that already holds a
 // picture, then draws the result both ways, checking the reader's promises:
-// a rejected file changes nothing, an accepted one has consistent sizes.
+// a rejected file changes nothing, an accepted one has consistent sizes and
+// holds the data's pixels followed by zeros where the data ends early.
 #include "Surface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const size_t bytes = static_cast<size_t>(s.stride()) * s.height();
     check(s.stride() == s.width() * bytesPerPixel(s.format()), "unaligned rows");
-    check(size >= 18 + bytes, "never more pixels than the data holds");
-    check(bytes == 0 || std::memcmp(s.pixels(), data + 18, bytes) == 0, "pixels straight from offset 18");
+    check(size >= 18, "a whole header");
+    check(bytes <= kMaxTgaPixelBytes, "never a picture larger than the limit");
+    check(s.hasPixels() == (bytes != 0), "a buffer exactly when there are pixels");
+    const size_t present = std::min(size - 18, bytes);
+    check(present == 0 || std::memcmp(s.pixels(), data + 18, present) == 0, "pixels straight from offset 18");
+    static const uint8_t zeros[65536] = {};
+    for (size_t at = present; at < bytes; at += sizeof zeros) {
+        const size_t n = std::min(sizeof zeros, bytes - at);
+        check(std::memcmp(s.pixels() + at, zeros, n) == 0, "pixels missing from the data are zero");
+    }
 
     // Draw the picture onto a small back buffer at a position and part taken
     // from the data, so that clipping sees odd sizes too.

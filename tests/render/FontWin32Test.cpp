@@ -1,6 +1,6 @@
-// Fonts rendered by the system: the faces in use resolve to real fonts, their
-// atlases hold legible characters, and text drawn through the presenter stays
-// inside its measured box.
+// Fonts rendered by the system: the faces in use resolve to the expected
+// font, their atlases hold legible characters, and text drawn through the
+// presenter stays inside its measured box.
 #include "Font.h"
 #include "Presenter.h"
 
@@ -26,21 +26,49 @@ const FontUse kFonts[] = {
     {"Arial", 8, Colour(211, 203, 192, 204)},
 };
 
-// The face the system actually chose for a request like the font's own.
-std::string resolvedFace(const char* face, int32_t points, int32_t set)
-{
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    HFONT font = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, static_cast<DWORD>(set),
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, face);
-    HGDIOBJ previous = SelectObject(screen, font);
-    char name[LF_FACESIZE] = {};
-    GetTextFaceA(screen, LF_FACESIZE, name);
-    SelectObject(screen, previous);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return name;
-}
+// A font made as setup makes its own (same height, character set, quality
+// and pitch), selected into the screen's context.
+class ScreenFont {
+public:
+    ScreenFont(const char* face, int32_t points, int32_t set) : screen_(GetDC(nullptr))
+    {
+        const int height = -MulDiv(points, GetDeviceCaps(screen_, LOGPIXELSY), 72);
+        font_ = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, static_cast<DWORD>(set),
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, face);
+        previous_ = SelectObject(screen_, font_);
+    }
+    ~ScreenFont()
+    {
+        SelectObject(screen_, previous_);
+        DeleteObject(font_);
+        ReleaseDC(nullptr, screen_);
+    }
+    ScreenFont(const ScreenFont&) = delete;
+    ScreenFont& operator=(const ScreenFont&) = delete;
+
+    // The face the system actually chose.
+    std::string face() const
+    {
+        char name[LF_FACESIZE] = {};
+        GetTextFaceA(screen_, LF_FACESIZE, name);
+        return name;
+    }
+    int32_t width(const char* text, size_t length) const
+    {
+        SIZE extent = {};
+        GetTextExtentPoint32A(screen_, text, static_cast<int>(length), &extent);
+        return extent.cx;
+    }
+
+private:
+    HDC screen_;
+    HFONT font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// With fonts-liberation installed (scripts/bootstrap installs it), Wine maps
+// every face in use to this one.
+const char* const kResolvedFace = "Liberation Sans";
 
 // Number of text pixels of a glyph in the atlas.
 int inkOf(const Font& font, uint8_t c)
@@ -58,12 +86,22 @@ protected:
     ~SystemFont() override { setDisplay(nullptr); }
 };
 
-TEST_P(SystemFont, ResolvesToARealFace)
+// The face the system gives for the request, and setup's own font has that
+// face's widths for every character: a font made with another face, size or
+// character set, or not made at all, differs.
+TEST_P(SystemFont, ResolvesToLiberationSans)
 {
     const FontUse& use = GetParam();
-    const std::string face = resolvedFace(use.face, use.points, charset());
-    std::printf("\"%s\" %d pt, character set %d -> \"%s\"\n", use.face, use.points, charset(), face.c_str());
-    EXPECT_FALSE(face.empty());
+    EXPECT_EQ(kResolvedFace, ScreenFont(use.face, use.points, charset()).face());
+
+    Font font;
+    ASSERT_TRUE(font.create(use.face, use.points, use.colour, false));
+    const ScreenFont expected(kResolvedFace, use.points, charset());
+    for (int c = Font::kFirstChar; c <= 255; ++c) {
+        const char text = static_cast<char>(c);
+        ASSERT_EQ(expected.width(&text, 1), font.glyph(static_cast<uint8_t>(c)).width) << "character " << c;
+    }
+    EXPECT_GT(font.glyph('W').width, font.glyph('i').width);
 }
 
 TEST_P(SystemFont, AtlasHoldsLegibleCharacters)
@@ -112,17 +150,7 @@ TEST_P(SystemFont, DrawnTextStaysInTheMeasuredBox)
     const char* text = "Installation folder: C:\\Games\\Ventralis 100%";
     const int32_t width = font.measure(text, std::strlen(text));
 
-    HDC screen = GetDC(nullptr);
-    HFONT system = CreateFontA(-MulDiv(use.points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_DONTCARE,
-                               FALSE, FALSE, FALSE, static_cast<DWORD>(charset()), OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, use.face);
-    HGDIOBJ previous = SelectObject(screen, system);
-    SIZE extent = {};
-    GetTextExtentPoint32A(screen, text, static_cast<int>(std::strlen(text)), &extent);
-    SelectObject(screen, previous);
-    DeleteObject(system);
-    ReleaseDC(nullptr, screen);
-    EXPECT_EQ(extent.cx, width);
+    EXPECT_EQ(ScreenFont(use.face, use.points, charset()).width(text, std::strlen(text)), width);
 
     Presenter p;
     p.createBackBuffer(Rect{0, 0, 400, 40});

@@ -330,8 +330,6 @@ std::vector<RejectCase> rejectCases()
     std::string mapped = tgaHeader(1, 1, 2, 2, 8) + std::string(3 * 256 + 4, '\x01');
     std::string mapFlag = tgaFile(2, 2, 24);
     mapFlag[1] = 1;
-    std::string shortByOne = tgaFile(4, 3, 24);
-    shortByOne.pop_back();
     return {
         {"run-length true colour", rle},
         {"colour-mapped", mapped},
@@ -341,8 +339,8 @@ std::vector<RejectCase> rejectCases()
         {"no image data type", tgaFile(2, 2, 24, 1, 0)},
         {"empty", ""},
         {"header cut short", tgaFile(2, 2, 24).substr(0, 17)},
-        {"one pixel byte missing", shortByOne},
         {"header only, declaring gigabytes", tgaHeader(0, 2, 16383, 65535, 32)},
+        {"one row more than the largest picture", tgaHeader(0, 2, 4096, 4097, 32)},
         {"rows too wide for a 16-bit stride", tgaFile(20000, 1, 32)},
     };
 }
@@ -369,6 +367,85 @@ TEST(Tga, RejectedFilesKeepThePreviousPicture)
             EXPECT_EQ(before, bytesOf(s));
         }
     }
+}
+
+// A file that ends before its declared pixels do still shows: the pixels it
+// holds, then zeros, whatever the surface held before.
+struct ShortCase {
+    const char* name;
+    uint16_t width, height;
+    uint8_t bits;
+    size_t present; // pixel bytes left in the file
+};
+
+const ShortCase kShortCases[] = {
+    {"header only", 4, 3, 24, 0},
+    {"cut inside the second row", 4, 3, 24, 12 + 5},
+    {"cut at the end of a row", 4, 3, 32, 16},
+    {"cut inside a pixel", 3, 2, 32, 7},
+    {"one byte missing", 4, 3, 24, 35},
+};
+
+TEST(Tga, AShortFileLoadsWithTheMissingPixelsZero)
+{
+    for (const ShortCase& c : kShortCases) {
+        const std::string whole = tgaFile(c.width, c.height, c.bits, 0x40);
+        const std::string cut = tgaCut(whole, c.present);
+        const size_t bytes = whole.size() - 18;
+        std::vector<uint8_t> expected(whole.begin() + 18, whole.end());
+        std::fill(expected.begin() + static_cast<ptrdiff_t>(c.present), expected.end(), uint8_t{0});
+        // Held before: nothing; a picture of the same size, whose buffer a
+        // reader could keep and only partly overwrite; one of another size.
+        const std::string before[] = {"", tgaFile(c.width, c.height, c.bits, 0xA0), tgaFile(2, 2, 32, 0x90)};
+        for (const std::string& held : before) {
+            for (bool fromFile : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (fromFile ? " (file)" : " (memory)") + ", held " +
+                             std::to_string(held.size()) + " bytes");
+                Surface s;
+                if (!held.empty()) {
+                    ASSERT_TRUE(s.loadTgaBytes(reinterpret_cast<const uint8_t*>(held.data()), held.size()));
+                }
+                if (fromFile) {
+                    TempFile file(cut);
+                    ASSERT_TRUE(s.loadTga(file.path()));
+                } else {
+                    ASSERT_TRUE(s.loadTgaBytes(reinterpret_cast<const uint8_t*>(cut.data()), cut.size()));
+                }
+                EXPECT_EQ(c.width, s.width());
+                EXPECT_EQ(c.height, s.height());
+                EXPECT_EQ(c.width * c.bits / 8, s.stride());
+                EXPECT_EQ(c.bits == 32 ? PixelFormat::Bgra32 : PixelFormat::Bgr24, s.format());
+                ASSERT_EQ(bytes, bytesOf(s).size());
+                EXPECT_EQ(expected, bytesOf(s));
+            }
+        }
+    }
+}
+
+TEST(Tga, AShortPictureDrawsBlackWhereItsPixelsAreMissing)
+{
+    // A 24-bit background of two rows whose upper row is missing from the
+    // file, drawn over the last frame: the lower row shows, the upper is black.
+    const std::string cut = tgaCut(tgaFile(2, 2, 24, 0x30), 6);
+    Surface background;
+    ASSERT_TRUE(background.loadTgaBytes(reinterpret_cast<const uint8_t*>(cut.data()), cut.size()));
+    Surface frame;
+    frame.create(2, 2, PixelFormat::Bgr24, true);
+    fillPattern(frame, 200);
+    ASSERT_TRUE(frame.blit(background, 0, 0, 1.0f));
+    EXPECT_EQ((std::vector<uint8_t>{0x30, 0x31, 0x32, 0x33, 0x34, 0x35}),
+              std::vector<uint8_t>(frame.pixelAddress(0, 0), frame.pixelAddress(0, 0) + 6));
+    EXPECT_EQ(std::vector<uint8_t>(6, 0), std::vector<uint8_t>(frame.pixelAddress(0, 1), frame.pixelAddress(0, 1) + 6));
+}
+
+TEST(Tga, TheLargestPictureLoadsFromItsHeaderAlone)
+{
+    const std::string header = tgaHeader(0, 2, 4096, 4096, 32);
+    Surface s;
+    ASSERT_TRUE(s.loadTgaBytes(reinterpret_cast<const uint8_t*>(header.data()), header.size()));
+    EXPECT_EQ(kMaxTgaPixelBytes, static_cast<size_t>(s.stride()) * s.height());
+    const uint8_t* p = s.pixels();
+    EXPECT_TRUE(std::all_of(p, p + kMaxTgaPixelBytes, [](uint8_t b) { return b == 0; }));
 }
 
 TEST(Tga, FileAndMemoryReadTheSame)

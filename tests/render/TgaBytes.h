@@ -29,3 +29,10 @@ inline std::string tgaFile(uint16_t width, uint16_t height, uint8_t bitsPerPixel
         file.push_back(static_cast<char>(seed + i));
     return file;
 }
+
+// The same file cut after `pixelBytes` of its pixel bytes, as a copy broken
+// off early leaves it.
+inline std::string tgaCut(const std::string& file, size_t pixelBytes)
+{
+    return file.substr(0, 18 + pixelBytes);
+}

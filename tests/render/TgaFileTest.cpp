@@ -1,9 +1,11 @@
 // TGA files written by ImageMagick (see make_tga_fixtures.py) read back pixel
-// for pixel as the pictures they were made from.
+// for pixel as the pictures they were made from, also when cut short.
 #include "Surface.h"
+#include "TempFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,6 +58,29 @@ TEST(TgaFile, TwentyFourBitLowerLeft)
 TEST(TgaFile, ThirtyTwoBitLowerLeft)
 {
     expectPicture("pic32", PixelFormat::Bgra32);
+}
+
+// The same file broken off inside a row, loaded over the whole picture: the
+// rows it still holds read as before, the rest is zero.
+TEST(TgaFile, ABrokenOffCopyShowsItsRowsAndZerosForTheRest)
+{
+    for (const char* name : {"pic24", "pic32"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> whole = readAll(kFolder + "/" + name + ".tga");
+        Surface s;
+        ASSERT_TRUE(s.loadTga(kFolder + "/" + name + ".tga"));
+        const size_t stride = s.stride();
+        const size_t kept = 9 * stride + stride / 2 + 1; // inside row 9, and inside a pixel
+        ASSERT_LT(18 + kept, whole.size());
+        std::vector<uint8_t> expected(s.pixels(), s.pixels() + stride * s.height());
+        std::fill(expected.begin() + static_cast<ptrdiff_t>(kept), expected.end(), uint8_t{0});
+
+        TempFile cut(std::string(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(18 + kept)));
+        ASSERT_TRUE(s.loadTga(cut.path()));
+        EXPECT_EQ(37, s.width());
+        EXPECT_EQ(23, s.height());
+        EXPECT_EQ(expected, std::vector<uint8_t>(s.pixels(), s.pixels() + stride * s.height()));
+    }
 }
 
 TEST(TgaFile, RunLengthColourMappedAndSixteenBitAreRejected)
