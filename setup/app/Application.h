@@ -3,19 +3,28 @@
 // extraction threads talk to each other.
 #pragma once
 
-#include "Layout.h"
 #include "InstallMenuScreen.h"
+#include "InstallState.h"
+#include "Layout.h"
 #include "LicenseScreen.h"
 #include "OptionsScreen.h"
 #include "PlayScreen.h"
-#include "Screen.h"
 #include "ProgramStrings.h"
+#include "ProgressScreen.h"
+#include "QualityScreen.h"
+#include "Screen.h"
 #include "WindowRouter.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class Unpacking;
+struct UnpackingDeleter {
+    void operator()(Unpacking* unpacking) const;
+};
 
 class Application : public WindowActions {
 public:
@@ -56,16 +65,30 @@ public:
     void writeVersionString(const std::string& text);
     bool userKeyExists(const char* path);
 
+    // The window's title and the caption of the system boxes (windowTitle()).
     void setWindowTitle(const std::u16string& title);
+    // The window's title alone, from any thread: from another thread it is
+    // handed to the window's thread, which sets it.
+    void showTitle(const std::u16string& title);
 
-    std::string installDir;
+    // The installation start: the folder, space and medium checks, the
+    // main executable, the library, then the unpacking on its own thread.
+    void startInstall();
+    // The progress screen's cancel: asks, then tells the unpacking.
+    void confirmCancel();
+    // Appends the short form of `path` to installedFiles when `record` is set.
+    void recordFile(const std::u16string& path, bool record);
+    // A close, or the end of the Windows session, before the completion has
+    // begun counts as a confirmed cancel: the unpacking stops and what it
+    // recorded is removed, waiting at most `milliseconds` for the thread.
+    void abandonInstall(unsigned long milliseconds);
+    // The completion. After a cancel it returns to the main menu.
+    void finishInstall();
+
+    // installDir, installedFiles and the flags the unpacking shares.
+    InstallState install;
     std::string exeCDPath;
     std::string setupFolder;
-    std::vector<std::string> installedFiles;
-    std::atomic<bool> cancelRequested{false};
-    std::atomic<bool> questionOpen{false};
-    std::atomic<bool> finishing{false};
-    std::atomic<bool> unpackDone{false};
     std::atomic<bool> additionalInstallMode{false};
     std::atomic<bool> sessionEnding{false};
     std::atomic<bool> windowActiveFlag{true};
@@ -74,8 +97,8 @@ public:
     LicenseScreen licenseScreen;
     OptionsScreen optionsScreen;
     PlayScreen playScreen;
-    Screen progressScreen;
-    Screen qualityScreen;
+    ProgressScreen progressScreen;
+    QualityScreen qualityScreen;
     InstallMenuScreen installMenuScreen;
 
     std::vector<Screen*> screens;
@@ -91,6 +114,7 @@ private:
     void setWindowActive(bool active) override { windowActiveFlag = active; }
     bool windowActive() const override { return windowActiveFlag; }
     void setSessionEnding() override { sessionEnding = true; }
+    void endSession() override { abandonInstall(kSessionEndWait); }
     void setKeyHeld(bool held) override;
     void paintBands() override;
     bool hasCurrentScreen() const override { return currentScreen != nullptr; }
@@ -101,9 +125,19 @@ private:
     void updatePass();
     bool loadStoredLanguageTable();
 
+    bool loadUnpacker();
+    void applyPendingTitle();
+
+    // Windows ends the process soon after the session's end is announced.
+    static constexpr unsigned long kSessionEndWait = 4000;
+
     // Serialises rendering and screen switches between the user-interface and
     // extraction threads.
     std::recursive_mutex drawLock_;
+    std::unique_ptr<Unpacking, UnpackingDeleter> unpacking_;
+    unsigned long uiThread_ = 0;
+    std::mutex titleLock_;
+    std::u16string pendingTitle_;
 };
 
 Application& app();

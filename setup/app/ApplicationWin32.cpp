@@ -21,6 +21,8 @@
 namespace {
 
 const wchar_t kClassName[] = L"__INSTALL_WND__";
+// A title handed over from another thread waits in pendingTitle_.
+constexpr UINT kTitleMessage = WM_APP + 1;
 const wchar_t kWindowTitle[] = L"Ventralis Demo Installation";
 constexpr COLORREF kBandColour = RGB(11, 35, 49);
 
@@ -159,6 +161,10 @@ intptr_t Application::windowProc(void* hwnd, uint32_t message, uintptr_t wParam,
 {
     if (window == nullptr)
         window = hwnd; // messages sent while CreateWindow runs
+    if (message == kTitleMessage) {
+        applyPendingTitle();
+        return 0;
+    }
     if (routeWindowMessage(*this, message, wParam, lParam) == Routed::Erased)
         return 1;
     return DefWindowProcW(static_cast<HWND>(hwnd), message, wParam, lParam);
@@ -167,6 +173,30 @@ intptr_t Application::windowProc(void* hwnd, uint32_t message, uintptr_t wParam,
 void Application::setWindowTitle(const std::u16string& title)
 {
     windowTitle() = title;
+    showTitle(title);
+}
+
+void Application::showTitle(const std::u16string& title)
+{
+    {
+        std::lock_guard<std::mutex> lock(titleLock_);
+        pendingTitle_ = title;
+    }
+    // SetWindowText from another thread would wait for this one, which may
+    // itself be waiting for that thread (the drawing lock, the end of a run).
+    if (GetCurrentThreadId() == uiThread_)
+        applyPendingTitle();
+    else
+        PostMessageW(static_cast<HWND>(window), kTitleMessage, 0, 0);
+}
+
+void Application::applyPendingTitle()
+{
+    std::u16string title;
+    {
+        std::lock_guard<std::mutex> lock(titleLock_);
+        title = pendingTitle_;
+    }
     SetWindowTextW(static_cast<HWND>(window), reinterpret_cast<const wchar_t*>(title.c_str()));
 }
 
@@ -193,6 +223,7 @@ bool Application::loadStoredLanguageTable()
 bool Application::init(void* instanceHandle)
 {
     instance = instanceHandle;
+    uiThread_ = GetCurrentThreadId();
     HINSTANCE hinstance = static_cast<HINSTANCE>(instanceHandle);
     sessionEnding = false;
     setFlow(&applicationFlow());
@@ -268,7 +299,7 @@ bool Application::init(void* instanceHandle)
     }
 
     musicSlot.play();
-    unpackDone = false;
+    install.unpackDone = false;
     return true;
 }
 
@@ -286,6 +317,7 @@ bool Application::run()
             renderFrame();
         }
     }
+    abandonInstall(INFINITE);
     musicSlot.reset();
     CoUninitialize();
     return true;
@@ -320,14 +352,14 @@ bool Application::selectLanguage(int language)
 
 void Application::setDefaultInstallDir()
 {
-    installDir = defaultInstallFolder(programFilesFolder(), strings().text("PATH_GAME_DIR"));
+    install.installDir = defaultInstallFolder(programFilesFolder(), strings().text("PATH_GAME_DIR"));
 }
 
 void Application::browseForFolder()
 {
     std::string chosen;
     if (::browseForFolder(window, strings().wideText("TXT_SELECT_DIRECTORY"), chosen))
-        chosenInstallFolder(chosen, strings().text("PATH_GAME_DIR"), installDir);
+        chosenInstallFolder(chosen, strings().text("PATH_GAME_DIR"), install.installDir);
     optionsScreen.refreshFolder();
 }
 

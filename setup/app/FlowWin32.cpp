@@ -11,17 +11,16 @@ public:
     void showInstallMenu() override { app().showInstallMenu(); }
     void showLicense() override { app().showLicense(); }
     void showOptions() override { app().showOptions(); }
-    // The installation itself comes with the package extraction.
-    void startInstall() override {}
+    void startInstall() override { app().startInstall(); }
     void browseForFolder() override { app().browseForFolder(); }
     void setDesktopIcon(bool on) override { app().setDesktopIcon(on); }
     bool desktopIcon() const override { return app().desktopIcon; }
-    const std::string& installDir() const override { return app().installDir; }
-    void setInstallDir(const std::string& folder) override { app().installDir = folder; }
+    const std::string& installDir() const override { return app().install.installDir; }
+    void setInstallDir(const std::string& folder) override { app().install.installDir = folder; }
     void openReadme() override { ::openReadme(app().window); }
     void openManual() override
     {
-        if (!app().finishing)
+        if (!app().install.finishing)
             ::openManual(app().window);
     }
     void startGame() override { app().startGame(); }
@@ -31,6 +30,11 @@ public:
             app().quit();
     }
     void quit() override { app().quit(); }
+    void confirmCancel() override { app().confirmCancel(); }
+    // The settings package and the completion come with the completion.
+    void continueInstall(const std::string&) override {}
+    bool unpackFailed() const override { return app().install.unpackFailed; }
+    void setWindowTitle(const std::u16string& title) override { app().showTitle(title); }
 };
 
 } // namespace

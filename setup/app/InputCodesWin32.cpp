@@ -5,7 +5,7 @@
 #include <windows.h>
 
 static_assert(wm::Destroy == WM_DESTROY && wm::Size == WM_SIZE && wm::Activate == WM_ACTIVATE &&
-                  wm::Paint == WM_PAINT && wm::QueryEndSession == WM_QUERYENDSESSION &&
+                  wm::Paint == WM_PAINT && wm::QueryEndSession == WM_QUERYENDSESSION && wm::EndSession == WM_ENDSESSION &&
                   wm::EraseBackground == WM_ERASEBKGND,
               "window messages");
 static_assert(wm::KeyDown == WM_KEYDOWN && wm::KeyUp == WM_KEYUP && wm::Char == WM_CHAR, "key messages");

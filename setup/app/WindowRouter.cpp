@@ -54,6 +54,10 @@ Routed routeWindowMessage(WindowActions& actions, uint32_t message, uintptr_t wP
     case wm::QueryEndSession:
         actions.setSessionEnding();
         break;
+    case wm::EndSession:
+        if (wParam != 0)
+            actions.endSession();
+        break;
     case wm::EraseBackground:
         actions.paintBands();
         return Routed::Erased;

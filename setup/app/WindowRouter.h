@@ -14,6 +14,8 @@ public:
     virtual void setWindowActive(bool active) = 0;
     virtual bool windowActive() const = 0;
     virtual void setSessionEnding() = 0;
+    // The session ends now (the process is ended after this message).
+    virtual void endSession() = 0;
     virtual void setKeyHeld(bool held) = 0;
     virtual void renderFrame() = 0;
     virtual void redraw() = 0;

@@ -65,5 +65,6 @@ using ReadHeaderFn = int(PASCAL*)(HANDLE, HeaderData*);
 using ProcessFileFn = int(PASCAL*)(HANDLE, int operation, char* destPath, char* destName);
 using SetProcessDataProcFn = void(PASCAL*)(HANDLE, ProcessDataProc);
 using SetChangeVolProcFn = void(PASCAL*)(HANDLE, ChangeVolumeProc);
+using SetPasswordFn = void(PASCAL*)(HANDLE, char* password);
 
 } // namespace unrar

@@ -22,6 +22,17 @@ public:
     virtual void startGame() = 0;
     virtual void startUninstaller() = 0;
     virtual void quit() = 0;
+
+    // The progress screen's cancel button: asks, and tells the unpacking.
+    virtual void confirmCancel() = 0;
+    // The quality screen's continue button with the chosen settings package
+    // ("settingsLow.pak" or "settingsHigh.pak").
+    virtual void continueInstall(const std::string& settingsPackage) = 0;
+    // True once the unpacking has failed (a package that cannot be opened,
+    // an entry that fails): the progress title then stays the product name.
+    virtual bool unpackFailed() const = 0;
+    // Sets the window title; callable from any thread.
+    virtual void setWindowTitle(const std::u16string& title) = 0;
 };
 
 void setFlow(Flow* flow);

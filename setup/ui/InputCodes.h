@@ -34,7 +34,7 @@ enum KeyCode : uint32_t {
 // Window messages the installer's window procedure handles.
 namespace wm {
 constexpr uint32_t Destroy = 0x0002, Size = 0x0005, Activate = 0x0006, Paint = 0x000F,
-                   QueryEndSession = 0x0011, EraseBackground = 0x0014, KeyDown = 0x0100,
+                   QueryEndSession = 0x0011, EndSession = 0x0016, EraseBackground = 0x0014, KeyDown = 0x0100,
                    KeyUp = 0x0101, Char = 0x0102, MouseMove = 0x0200, LeftDown = 0x0201,
                    LeftUp = 0x0202, LeftDoubleClick = 0x0203, RightDown = 0x0204, RightUp = 0x0205,
                    RightDoubleClick = 0x0206, MiddleDown = 0x0207, MiddleUp = 0x0208,

@@ -34,4 +34,11 @@ public:
     void startGame() override { calls.push_back("startGame"); }
     void startUninstaller() override { calls.push_back("startUninstaller"); }
     void quit() override { calls.push_back("quit"); }
+    void confirmCancel() override { calls.push_back("confirmCancel"); }
+    void continueInstall(const std::string& package) override { calls.push_back("continueInstall(" + package + ")"); }
+    bool unpackFailed() const override { return failed; }
+    void setWindowTitle(const std::u16string& text) override { title = text; }
+
+    bool failed = false;
+    std::u16string title;
 };

@@ -173,6 +173,7 @@ public:
     }
     bool windowActive() const override { return active; }
     void setSessionEnding() override { log.push_back("session-ending"); }
+    void endSession() override { log.push_back("session-ends"); }
     void setKeyHeld(bool held) override { log.push_back(held ? "held" : "released"); }
     void renderFrame() override { log.push_back("frame"); }
     void redraw() override { log.push_back("redraw"); }
@@ -200,9 +201,11 @@ TEST(WindowRouter, MessagesCauseTheirActions)
     routeWindowMessage(r, wm::Activate, 0x10002, 0); // click-activated, minimised bit in the high word
     routeWindowMessage(r, wm::Activate, 0, 0);
     routeWindowMessage(r, wm::QueryEndSession, 0, 0);
+    routeWindowMessage(r, wm::EndSession, 0, 0); // the session goes on after all
+    routeWindowMessage(r, wm::EndSession, 1, 0);
     EXPECT_EQ(Routed::Default, routeWindowMessage(r, wm::Destroy, 0, 0));
     EXPECT_EQ((std::vector<std::string>{"bands", "redraw", "inactive", "inactive", "active", "active", "frame",
-                                        "inactive", "session-ending", "quit"}),
+                                        "inactive", "session-ending", "session-ends", "quit"}),
               r.log);
 }
 

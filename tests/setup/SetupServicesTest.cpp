@@ -256,14 +256,14 @@ TEST(Folders, DefaultInstallFolder)
     ASSERT_TRUE(registry::readString(registry::Root::LocalMachine, key, "ProgramFilesDir", saved));
     registry::writeString(registry::Root::LocalMachine, key, "ProgramFilesDir", "D:\\Programs");
     app().setDefaultInstallDir();
-    EXPECT_EQ("D:\\Programs\\KestrelForge\\Ventralis Demo", app().installDir);
+    EXPECT_EQ("D:\\Programs\\KestrelForge\\Ventralis Demo", app().install.installDir);
 
     HKEY handle;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_SET_VALUE, &handle));
     RegDeleteValueA(handle, "ProgramFilesDir");
     RegCloseKey(handle);
     app().setDefaultInstallDir();
-    EXPECT_EQ("C:\\Program Files\\KestrelForge\\Ventralis Demo", app().installDir);
+    EXPECT_EQ("C:\\Program Files\\KestrelForge\\Ventralis Demo", app().install.installDir);
     registry::writeString(registry::Root::LocalMachine, key, "ProgramFilesDir", saved);
 }
 

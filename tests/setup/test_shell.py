@@ -87,6 +87,20 @@ class Shell(unittest.TestCase):
                 shown = image.crop((left, top, left + logo.width, 768))
                 self.assertEqual(list(logo.getdata()), list(shown.getdata()), f"logo {name} at ({left}, {top})")
 
+    def test_overlong_launcher_arguments_still_start_one_installer(self):
+        # Cut blindly, the text would lose -CDPath and the copy would be
+        # another launcher run, starting copies of itself without end.
+        with harness.Session("shell-long-arguments") as wine:
+            wine.map_cdrom(MEDIUM)
+            self.assertEqual(0, wine.run("D:\\setup.exe", "x" * 1100, timeout=60))
+            wine.wait_window(name=WINDOW_NAME)
+            time.sleep(2)
+            installers = installer_processes(wine)
+            self.assertEqual(1, len(installers), installers)
+            self.assertEqual(["-CDPath", "D:\\"], installers[0][1:])
+            copies = glob.glob(os.path.join(wine.c_path("C:\\users\\root\\Temp"), "$$$*.tmp"))
+            self.assertEqual(1, len(copies), copies)
+
     def test_closing_and_the_game_window_end_the_installer_with_0(self):
         with harness.Session("shell-endings") as wine:
             wine.map_cdrom(MEDIUM)

@@ -3,6 +3,7 @@
 #include "MediaFolder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -52,14 +53,15 @@ Bgr RecordingDisplay::pixel(int x, int y) const
 
 void RecordingDisplay::fill(Bgr colour)
 {
-    for (int y = 0; y < back.height(); ++y) {
-        for (int x = 0; x < back.width(); ++x) {
-            uint8_t* p = back.pixelAddress(x, y);
-            p[0] = colour.b;
-            p[1] = colour.g;
-            p[2] = colour.r;
-        }
+    // One row by pixels, the others copied from it.
+    for (int x = 0; x < back.width(); ++x) {
+        uint8_t* p = back.pixelAddress(x, 0);
+        p[0] = colour.b;
+        p[1] = colour.g;
+        p[2] = colour.r;
     }
+    for (int y = 1; y < back.height(); ++y)
+        std::memcpy(back.pixelAddress(0, y), back.pixelAddress(0, 0), size_t{back.width()} * 3);
 }
 
 void makeGridFont(Font& font)

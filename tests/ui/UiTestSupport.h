@@ -47,6 +47,7 @@ public:
         Rect part;        // the whole picture for drawImage
         bool whole = true; // drawImage rather than drawImagePart
         Rect clip;
+        float alpha = 1.0f;
     };
 
     RecordingDisplay() { back.create(550, 440, PixelFormat::Bgr24, true); back.clear(); clip = full(); }
@@ -54,13 +55,15 @@ public:
     bool attach(void*) override { return true; }
     void drawImagePart(Surface& surface, int32_t x, int32_t y, const Rect& part, float alpha) override
     {
-        calls.push_back(Call{&surface, x, y, part, false, clip});
-        back.blitPart(surface, x, y, part, alpha, &clip);
+        calls.push_back(Call{&surface, x, y, part, false, clip, alpha});
+        if (alpha != 0.0f) // as the presenter: changes no pixel, so skipped
+            back.blitPart(surface, x, y, part, alpha, &clip);
     }
     void drawImage(Surface& surface, int32_t x, int32_t y, float alpha) override
     {
-        calls.push_back(Call{&surface, x, y, Rect{0, 0, surface.width(), surface.height()}, true, clip});
-        back.blit(surface, x, y, alpha, &clip);
+        calls.push_back(Call{&surface, x, y, Rect{0, 0, surface.width(), surface.height()}, true, clip, alpha});
+        if (alpha != 0.0f)
+            back.blit(surface, x, y, alpha, &clip);
     }
     void setClip(const Rect* rect) override { clip = rect ? *rect : full(); }
     void present() override {}

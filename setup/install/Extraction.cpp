@@ -1,0 +1,155 @@
+#include "Extraction.h"
+
+#include "PackageEntry.h"
+#include "StringTable.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRemovalPasses = 64;
+
+std::string packageKey(int n)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "PATH_SOURCE%d", n);
+    return key;
+}
+
+} // namespace
+
+Extraction::Extraction(ExtractionPlatform& platform, InstallState& state, const StringTable& strings)
+    : platform_(platform), state_(state), strings_(strings)
+{
+}
+
+void Extraction::prepare(InstallState& state)
+{
+    state.questionOpen = false;
+    state.cancelRequested = false;
+    state.finishing = false;
+    state.unpackDone = false;
+    state.unpackFailed = false;
+}
+
+void Extraction::waitWhileQuestionOpen()
+{
+    while (state_.questionOpen)
+        platform_.pause();
+}
+
+int Extraction::onDataUnpacked(long long size)
+{
+    waitWhileQuestionOpen();
+    if (cancelled())
+        return 0;
+    if (size > 0)
+        progress_.add(static_cast<uint64_t>(size));
+    platform_.showProgress(progress_.fraction());
+    return 1;
+}
+
+bool Extraction::extractPackage(const std::string& archive, const std::string& destination)
+{
+    if (!platform_.openArchive(archive)) {
+        platform_.reportOpenFailure(archive);
+        return false;
+    }
+    state_.installedFiles.push_back(state_.installDir + "\\");
+    bool result = true;
+    std::string name;
+    while (platform_.nextEntry(name)) {
+        if (!isSafeEntryName(name)) {
+            platform_.processEntry(false, destination);
+            continue;
+        }
+        // Recorded first, so that a cancel also removes a half-written entry.
+        state_.installedFiles.push_back(name);
+        const int code = platform_.processEntry(true, destination);
+        if (cancelled())
+            break;
+        if (code != 0) {
+            platform_.reportEntryFailure(code, name);
+            state_.cancelRequested = true;
+            result = false;
+            break;
+        }
+    }
+    platform_.closeArchive();
+    return result;
+}
+
+uint64_t Extraction::declaredTotal() const
+{
+    uint64_t total = 0;
+    for (int n = 0; n < kPackageEntries; ++n) {
+        const std::string text = strings_.text(packageKey(n).c_str());
+        const uint64_t size = declaredSizeOf(text);
+        total = total + size < total ? UINT64_MAX : total + size;
+    }
+    return total;
+}
+
+Extraction::Outcome Extraction::cancel()
+{
+    removeInstalledFiles();
+    return Outcome::Cancelled;
+}
+
+Extraction::Outcome Extraction::run()
+{
+    progress_.start(declaredTotal());
+    platform_.showProgress(0.0f);
+    const std::string destination = platform_.toOem(state_.installDir);
+    const std::string insertDisk = strings_.text("MSG_INSERT_DISK");
+
+    for (int n = 0; n < kPackageEntries; ++n) {
+        waitWhileQuestionOpen();
+        if (cancelled())
+            return cancel();
+        PackageEntry entry;
+        if (!parsePackageEntry(strings_.text(packageKey(n).c_str()), entry))
+            continue;
+        while (!platform_.exists(entry.diskMarker)) {
+            // A cancel (or a close) that came while the prompt was open.
+            if (cancelled())
+                return cancel();
+            if (!platform_.askYesNo(insertDisk + " " + entry.diskMarker)) {
+                state_.cancelRequested = true;
+                return cancel();
+            }
+        }
+        if (cancelled())
+            return cancel();
+        if (!extractPackage(entry.archive, destination))
+            return Outcome::Failed;
+    }
+    return cancelled() ? cancel() : Outcome::Unpacked;
+}
+
+void Extraction::removeInstalledFiles()
+{
+    const std::vector<std::string>& files = state_.installedFiles;
+    // A pass that removes nothing leaves the disk as it found it, and so
+    // would every later one: the passes stop there.
+    for (int pass = 0; pass < kRemovalPasses; ++pass) {
+        bool removed = false;
+        for (auto entry = files.rbegin(); entry != files.rend(); ++entry) {
+            const bool full = entry->size() > 3 && (*entry)[1] == ':';
+            const std::string path = full ? *entry : state_.installDir + "\\" + *entry;
+            removed |= platform_.deleteFile(path);
+            const size_t cut = path.find_last_of('\\');
+            if (cut != std::string::npos) {
+                std::string folder = path.substr(0, cut + 1);
+                removed |= platform_.removeFolder(folder);
+                for (size_t at = folder.find_last_of('\\'); at != std::string::npos; at = folder.find_last_of('\\')) {
+                    folder.resize(at);
+                    removed |= platform_.removeFolder(folder);
+                }
+            }
+            removed |= platform_.removeFolder(path);
+        }
+        if (!removed)
+            break;
+    }
+}

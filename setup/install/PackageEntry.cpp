@@ -1,0 +1,71 @@
+#include "PackageEntry.h"
+
+#include <limits>
+
+namespace {
+
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// "..", and forms Windows trims to it (trailing dots and blanks go).
+bool climbsUp(const std::string& name, size_t start, size_t end)
+{
+    int dots = 0;
+    for (size_t i = start; i < end; ++i) {
+        if (name[i] == '.')
+            ++dots;
+        else if (name[i] != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
+} // namespace
+
+uint64_t declaredSizeOf(const std::string& text)
+{
+    size_t at = text.find(' ');
+    if (at == std::string::npos)
+        return 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    uint64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const uint64_t digit = static_cast<uint64_t>(text[at] - '0');
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    return value;
+}
+
+bool parsePackageEntry(const std::string& text, PackageEntry& out)
+{
+    const size_t colon = text.find(':');
+    if (text.empty() || colon == std::string::npos)
+        return false;
+    const size_t space = text.find(' ', colon + 1);
+    if (space == std::string::npos)
+        return false;
+    out.diskMarker = text.substr(0, colon);
+    out.archive = text.substr(colon + 1, space - colon - 1);
+    out.declaredSize = declaredSizeOf(text.substr(space));
+    return true;
+}
+
+bool isSafeEntryName(const std::string& name)
+{
+    if (name.empty() || isSeparator(name[0]) || name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !isSeparator(name[end]))
+            ++end;
+        if (climbsUp(name, start, end))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}

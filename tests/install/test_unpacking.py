@@ -1,0 +1,292 @@
+"""The unpacking under Wine, driven by clicks from the main menu on a copy of
+the demo medium whose MsgBox.exe is the recording double: the files on disk,
+the title and the slides while it runs, the disk prompt, cancel, a broken
+package, the space and folder checks, and a close in the middle."""
+import filecmp
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from PIL import Image
+
+import harness
+import msgbox_double
+
+MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
+PROBE = os.environ.get("KFR_WINDOW_PROBE", "")
+X0, Y0 = 237, 164
+INSTALL_BUTTON = (107, 328)
+ACCEPT_BUTTON = (208, 346)
+OPTIONS_INSTALL = (141, 349)
+CANCEL_BUTTON = (275, 346)
+SLIDES = (4, 110, 4 + 542, 110 + 161)
+INSTALL_DIR = "C:\\Program Files\\KestrelForge\\Ventralis Demo"
+PRODUCT = "Ventralis Demo Installation"
+
+
+def strings_of(disc):
+    """The key-value pairs of the medium's English strings.txt."""
+    values = {}
+    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
+        for line in f:
+            key, _, value = line.rstrip("\r\n").partition(" ")
+            values[key] = value
+    return values
+
+
+def packages(disc):
+    """(marker, archive path on the host) of every PATH_SOURCE entry, in order."""
+    values = strings_of(disc)
+    found = []
+    for n in range(128):
+        text = values.get(f"PATH_SOURCE{n}", "")
+        marker, colon, rest = text.partition(":")
+        if colon and " " in rest:
+            found.append((marker, os.path.join(disc, rest.split(" ")[0].replace("\\", "/"))))
+    return found
+
+
+def copy_medium(name, strings_extra=""):
+    root = harness.scratch_dir(name)
+    disc = os.path.join(root, "disc")
+    shutil.copytree(MEDIUM, disc)
+    msgbox_double.install(disc)
+    if strings_extra:
+        with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
+            f.write(strings_extra.encode("cp1252"))
+    return root, disc
+
+
+def tree(folder):
+    """Relative paths below `folder`, folders with a trailing "/"."""
+    found = set()
+    for top, dirs, files in os.walk(folder):
+        rel = os.path.relpath(top, folder)
+        for d in dirs:
+            found.add(os.path.normpath(os.path.join(rel, d)) + "/")
+        for f in files:
+            found.add(os.path.normpath(os.path.join(rel, f)))
+    return found
+
+
+class Unpacking(unittest.TestCase):
+    def start(self, wine, root):
+        wine.map_cdrom(root)
+        self.assertEqual(0, wine.run("D:\\disc\\setup.exe", timeout=60))
+        window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+        wine.focus(window)
+        time.sleep(1)
+        return window
+
+    def click(self, wine, x, y):
+        wine.click(X0 + x, Y0 + y)
+        time.sleep(0.5)
+
+    def to_options(self, wine):
+        self.click(wine, *INSTALL_BUTTON)
+        self.click(wine, *ACCEPT_BUTTON)
+
+    def installed(self, wine):
+        return wine.c_path(INSTALL_DIR)
+
+    def wait_title(self, wine, window, pattern, timeout=60):
+        return harness.wait_until(lambda: re.search(pattern, wine.window_title(window)), timeout, 0.1,
+                                  f"title {pattern}")
+
+    def slides(self, wine, name):
+        shot = wine.screenshot(os.path.join(wine.dir, name + ".png"))
+        return Image.open(shot).convert("RGB").crop(
+            (X0 + SLIDES[0], Y0 + SLIDES[1], X0 + SLIDES[2], Y0 + SLIDES[3])).tobytes()
+
+    def expected_tree(self, disc):
+        """What the packages hold, unpacked on the host by the UnRAR tool:
+        an independent model of the result."""
+        out = tempfile.mkdtemp(prefix="kfr-expected-")
+        self.addCleanup(shutil.rmtree, out, True)
+        for _, archive in packages(disc):
+            subprocess.run(["unrar", "x", "-o+", "-idq", archive, out + "/"], check=True)
+        return out
+
+    def assert_same_files(self, expected, actual, extra=()):
+        self.assertEqual(tree(expected) | set(extra), tree(actual))
+        for rel in tree(expected):
+            if not rel.endswith("/"):
+                self.assertTrue(filecmp.cmp(os.path.join(expected, rel), os.path.join(actual, rel), shallow=False),
+                                rel)
+
+    def test_a_disk_swap_unpacks_everything_with_progress_and_slides(self):
+        root, disc = copy_medium("unpack-swap")
+        away = os.path.join(disc, "cd2.away")
+        os.rename(os.path.join(disc, "cd2"), away)
+        # The prompt for the second disk stays open a while, then says yes.
+        msgbox_double.queue_answers(disc, "1 after 4000", "1 after 1000")
+        with harness.Session("unpack-swap") as wine:
+            window = self.start(wine, root)
+            slide_one = self.slides(wine, "menu")
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            prompt = harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            title = wine.window_title(window)
+            shown = re.search(r"^Ventralis Demo Installation - \((\d+\.\d)%\)$", title)
+            self.assertTrue(shown, title)
+            self.assertGreater(float(shown.group(1)), 1.1, "the first disk's share is done")
+            self.assertLess(float(shown.group(1)), 100.0)
+            during = self.slides(wine, "during")
+            self.assertNotEqual(slide_one, during)
+            values = strings_of(disc)
+            self.assertEqual(values["MSG_INSERT_DISK"] + " cd2", prompt[0][3])
+
+            # Still missing after the first yes: asked again with the same text.
+            harness.wait_until(lambda: len(msgbox_double.calls(disc)) >= 2, 30, 0.2, "the second prompt")
+            self.assertEqual(prompt[0][3], msgbox_double.calls(disc)[1][3])
+            os.rename(away, os.path.join(disc, "cd2"))
+            self.wait_title(wine, window, r"^" + PRODUCT + r"$")
+            time.sleep(1)
+            self.assertEqual(2, len(msgbox_double.calls(disc)))
+            after = self.slides(wine, "quality")
+            self.assertNotEqual(during, after, "the quality screen follows")
+
+            expected = self.expected_tree(disc)
+            main = strings_of(disc)["PATH_MAIN_EXECUTABLE"]
+            self.assert_same_files(expected, self.installed(wine), extra={main})
+
+    def test_refusing_the_disk_removes_everything_and_returns_to_the_menu(self):
+        root, disc = copy_medium("unpack-refuse")
+        os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
+        msgbox_double.queue_answers(disc, "0")
+        with harness.Session("unpack-refuse") as wine:
+            window = self.start(wine, root)
+            menu = self.slides(wine, "menu")
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
+            time.sleep(1)
+            self.assertEqual(menu, self.slides(wine, "menu-again"))
+            self.assertFalse(os.path.exists(os.path.dirname(self.installed(wine))), "emptied parents go too")
+
+    def test_cancel_declined_goes_on_and_confirmed_removes(self):
+        root, disc = copy_medium("unpack-cancel")
+        away = os.path.join(disc, "cd2.away")
+        os.rename(os.path.join(disc, "cd2"), away)
+        # Disk prompt (held open), the cancel question: no. Then again with yes.
+        msgbox_double.queue_answers(disc, "1 after 5000", "0")
+        with harness.Session("unpack-cancel") as wine:
+            window = self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            wine.focus(window)
+            self.click(wine, *CANCEL_BUTTON)
+            harness.wait_until(lambda: len(msgbox_double.calls(disc)) >= 2, 30, 0.2, "the cancel question")
+            question = msgbox_double.calls(disc)[1]
+            self.assertEqual(["2", "Ventralis Demo", "(60,12,268,18)", strings_of(disc)["MSG_ARE_YOU_SURE"],
+                              "(8,70,376,32)"], question[:5])
+            os.rename(away, os.path.join(disc, "cd2"))
+            self.wait_title(wine, window, r"^" + PRODUCT + r"$")
+            self.assertTrue(os.path.isdir(self.installed(wine)), "declined: the unpacking went on")
+
+    def test_cancel_confirmed_between_packages_leaves_nothing(self):
+        root, disc = copy_medium("unpack-cancel-yes")
+        away = os.path.join(disc, "cd2.away")
+        os.rename(os.path.join(disc, "cd2"), away)
+        msgbox_double.queue_answers(disc, "1 after 5000", "1")
+        with harness.Session("unpack-cancel-yes") as wine:
+            window = self.start(wine, root)
+            menu = self.slides(wine, "menu")
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            wine.focus(window)
+            self.click(wine, *CANCEL_BUTTON)
+            harness.wait_until(lambda: len(msgbox_double.calls(disc)) >= 2, 30, 0.2, "the cancel question")
+            os.rename(away, os.path.join(disc, "cd2"))
+            harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
+            time.sleep(1)
+            self.assertEqual(2, len(msgbox_double.calls(disc)), "no further prompt after the cancel")
+            self.assertEqual(menu, self.slides(wine, "menu-again"))
+
+            # Start again: the count from the start, to the end.
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            self.wait_title(wine, window, r"^" + PRODUCT + r"$")
+            self.assertTrue(os.path.isdir(self.installed(wine)))
+
+    def test_a_broken_package_reports_its_entry_and_keeps_its_files(self):
+        root, disc = copy_medium("unpack-broken")
+        archive = packages(disc)[-1][1]
+        with open(archive, "r+b") as f:
+            size = os.path.getsize(archive)
+            f.seek(size // 2)
+            chunk = f.read(64)
+            f.seek(size // 2)
+            f.write(bytes(b ^ 0x5A for b in chunk))
+        with harness.Session("unpack-broken") as wine:
+            window = self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            # The system box, captioned with the product's title, from the
+            # unpacking thread; the window's own title then stays the product's.
+            box = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+            out = wine.start(PROBE, "#32770", "Ventralis Demo", "text", stdout=subprocess.PIPE)
+            message, _ = out.communicate(timeout=60)
+            self.assertRegex(message.decode("utf-8"),
+                             r"^Unpack error\. Code: \d+ \(File:.+\)\. Installation will not proceed\n$")
+            wine.focus(box)
+            wine.key("Return")
+            self.wait_title(wine, window, r"^" + PRODUCT + r"$")
+            self.assertTrue(tree(self.installed(wine)), "the files stay")
+
+    def test_checks_before_the_unpacking(self):
+        root, disc = copy_medium("unpack-checks", "INT_SPACE_NEED 99999999\r\n")
+        with harness.Session("unpack-checks") as wine:
+            self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            box = harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the out-of-space box")[0]
+            values = strings_of(disc)
+            free = os.statvfs(wine.c_path("C:\\")).f_bavail * os.statvfs(wine.c_path("C:\\")).f_frsize >> 20
+            text = re.fullmatch(re.escape(values["MSG_OUT_OF_SPACE1"] + " 99999999 " + values["MSG_MB"] + " " +
+                                          values["MSG_OUT_OF_SPACE2"] + " ") + r"(\d+)" +
+                                re.escape(" " + values["MSG_OUT_OF_SPACE3"]), box[3])
+            self.assertTrue(text, box[3])
+            self.assertLess(abs(int(text.group(1)) - (99999999 - free)), 64)
+            self.assertEqual(["1", "(8,70,376,64)", "(140,170,110,17)", "", "(0,0,0,0)"],
+                             [box[0], box[4], box[6], box[7], box[8]])
+            # The folder check may have made the folder; nothing is in it.
+            self.assertEqual(set(), tree(self.installed(wine)))
+
+        # A folder that cannot be made: the wrong-path notice.
+        root, disc = copy_medium("unpack-wrong-path")
+        with harness.Session("unpack-wrong-path") as wine:
+            wine.reg_add(r"HKLM\Software\Microsoft\Windows\CurrentVersion", "ProgramFilesDir", "Q:\\Programs")
+            self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            box = harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the notice")[0]
+            self.assertEqual(strings_of(disc)["MSG_WRONG_PATH"], box[3])
+
+    def test_closing_in_the_middle_leaves_nothing(self):
+        root, disc = copy_medium("unpack-close")
+        os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
+        msgbox_double.queue_answers(disc, "1 after 4000")
+        with harness.Session("unpack-close") as wine:
+            window = self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            self.assertTrue(os.path.isdir(self.installed(wine)))
+            wine.focus(window)
+            wine.key("alt+F4")
+            installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
+            harness.wait_until(lambda: not installers(), 60, 0.3, "setup to end")
+            self.assertFalse(os.path.exists(self.installed(wine)))
+            self.assertEqual(1, len(msgbox_double.calls(disc)), "no prompt after the close")
+
+
+if __name__ == "__main__":
+    unittest.main()
