@@ -3,6 +3,8 @@
 #include "MessageBoxes.h"
 #include "SystemBoxes.h"
 #include "UnrarLibraryWin32.h"
+#include "LongPath.h"
+#include "WindowsVersion.h"
 
 #include <windows.h>
 
@@ -54,6 +56,14 @@ bool Win32ExtractionPlatform::openArchive(const std::string& archive)
 
 bool Win32ExtractionPlatform::nextEntry(std::string& name)
 {
+    if (library_.readHeaderEx != nullptr) {
+        unrar::HeaderDataEx header{};
+        if (library_.readHeaderEx(archive_, &header) != 0)
+            return false;
+        header.fileName[sizeof header.fileName - 1] = 0;
+        name = convert(header.fileName, OemToCharBuffA);
+        return true;
+    }
     unrar::HeaderData header{};
     if (library_.readHeader(archive_, &header) != 0)
         return false;
@@ -113,12 +123,23 @@ std::string Win32ExtractionPlatform::toOem(const std::string& ansi)
     return convert(ansi, CharToOemBuffA);
 }
 
+// The removal works on what the unpacking wrote, which may lie deeper than
+// MAX_PATH: the wide calls with extended paths reach it.
 bool Win32ExtractionPlatform::deleteFile(const std::string& path)
 {
-    return DeleteFileA(path.c_str()) != 0;
+    const std::wstring target = extendedPath(toWide(path));
+    if (DeleteFileW(target.c_str()))
+        return true;
+    // A read-only entry is ours to remove; a link is never changed through.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
+    return SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) &&
+           DeleteFileW(target.c_str());
 }
 
 bool Win32ExtractionPlatform::removeFolder(const std::string& path)
 {
-    return RemoveDirectoryA(path.c_str()) != 0;
+    return RemoveDirectoryW(extendedPath(toWide(path)).c_str()) != 0;
 }

@@ -54,6 +54,43 @@ struct HeaderData {
     unsigned cmtSize;
     unsigned cmtState;
 };
+// The extended header: names up to 1023 bytes, where HeaderData cuts them
+// at 259 (deep paths).
+struct HeaderDataEx {
+    char arcName[1024];
+    wchar_t arcNameW[1024];
+    char fileName[1024]; // OEM code page
+    wchar_t fileNameW[1024];
+    unsigned flags;
+    unsigned packSize;
+    unsigned packSizeHigh;
+    unsigned unpSize;
+    unsigned unpSizeHigh;
+    unsigned hostOs;
+    unsigned fileCrc;
+    unsigned fileTime;
+    unsigned unpVer;
+    unsigned method;
+    unsigned fileAttr;
+    char* cmtBuf;
+    unsigned cmtBufSize;
+    unsigned cmtSize;
+    unsigned cmtState;
+    unsigned dictSize;
+    unsigned hashType;
+    char hash[32];
+    unsigned redirType;
+    wchar_t* redirName;
+    unsigned redirNameSize;
+    unsigned dirTarget;
+    unsigned mtimeLow;
+    unsigned mtimeHigh;
+    unsigned ctimeLow;
+    unsigned ctimeHigh;
+    unsigned atimeLow;
+    unsigned atimeHigh;
+    unsigned reserved[988];
+};
 #pragma pack(pop)
 
 using ChangeVolumeProc = int(PASCAL*)(char* arcName, int mode);
@@ -62,6 +99,7 @@ using ProcessDataProc = int(PASCAL*)(unsigned char* data, int size);
 using OpenArchiveFn = HANDLE(PASCAL*)(OpenArchiveData*);
 using CloseArchiveFn = int(PASCAL*)(HANDLE);
 using ReadHeaderFn = int(PASCAL*)(HANDLE, HeaderData*);
+using ReadHeaderExFn = int(PASCAL*)(HANDLE, HeaderDataEx*);
 using ProcessFileFn = int(PASCAL*)(HANDLE, int operation, char* destPath, char* destName);
 using SetProcessDataProcFn = void(PASCAL*)(HANDLE, ProcessDataProc);
 using SetChangeVolProcFn = void(PASCAL*)(HANDLE, ChangeVolumeProc);

@@ -26,6 +26,7 @@ bool UnrarLibrary::load(const std::string& copyPath, const std::string& original
         !lookUp(m, "RARSetChangeVolProc", setChangeVolProc) ||
         !lookUp(m, "RARSetProcessDataProc", setProcessDataProc) || !lookUp(m, "RARSetPassword", setPassword))
         return false;
+    lookUp(m, "RARReadHeaderEx", readHeaderEx);
     module_ = std::move(module);
     return true;
 }

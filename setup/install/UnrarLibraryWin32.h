@@ -22,6 +22,9 @@ public:
     unrar::SetChangeVolProcFn setChangeVolProc = nullptr;
     unrar::SetProcessDataProcFn setProcessDataProc = nullptr;
     unrar::SetPasswordFn setPassword = nullptr;
+    // Looked up besides the seven: names beyond 259 bytes come only through
+    // it. Null in a library without it; readHeader serves then.
+    unrar::ReadHeaderExFn readHeaderEx = nullptr;
 
 private:
     LibraryModule module_;

@@ -169,6 +169,38 @@ class Unpacking(unittest.TestCase):
             self.assertEqual(menu, self.slides(wine, "menu-again"))
             self.assertFalse(os.path.exists(os.path.dirname(self.installed(wine))), "emptied parents go too")
 
+    def test_refusing_the_disk_removes_read_only_and_deep_entries_too(self):
+        root, disc = copy_medium("unpack-shapes")
+        # An extra package on the first disk: a file made read-only, and a file
+        # whose path in the installation folder is longer than MAX_PATH.
+        source = os.path.join(root, "extra-source")
+        deep = os.path.join(*(["Deep"] + ["level-%02d-%s" % (i, "x" * 20) for i in range(9)]))
+        os.makedirs(os.path.join(source, deep))
+        with open(os.path.join(source, deep, "far.txt"), "w") as f:
+            f.write("far away\n")
+        with open(os.path.join(source, "locked.txt"), "w") as f:
+            f.write("read-only\n")
+        subprocess.run(["rar", "a", "-r", "-idq", "-ep1", os.path.join(disc, "cd1", "extra.rar"), source + "/"],
+                       check=True)
+        self.assertGreater(len(INSTALL_DIR) + len("\\") + len(deep) + len("\\far.txt"), 260)
+        with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
+            f.write(b"PATH_SOURCE2 cd1:cd1\\extra.rar 19\r\n")
+        os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
+        msgbox_double.queue_answers(disc, "0 after 3000")
+        with harness.Session("unpack-shapes") as wine:
+            self.start(wine, root)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            unpacked = tree(self.installed(wine))
+            self.assertIn("locked.txt", unpacked)
+            self.assertIn(os.path.join(deep, "far.txt"), unpacked)
+            # rar keeps no Windows attributes from a Unix source: the file
+            # is made read-only in place (Wine shows a file without write
+            # permission as read-only).
+            os.chmod(os.path.join(self.installed(wine), "locked.txt"), 0o444)
+            harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
+
     def test_cancel_declined_goes_on_and_confirmed_removes(self):
         root, disc = copy_medium("unpack-cancel")
         away = os.path.join(disc, "cd2.away")
@@ -235,7 +267,7 @@ class Unpacking(unittest.TestCase):
             out = wine.start(PROBE, "#32770", "Ventralis Demo", "text", stdout=subprocess.PIPE)
             message, _ = out.communicate(timeout=60)
             self.assertRegex(message.decode("utf-8"),
-                             r"^Unpack error\. Code: \d+ \(File:.+\)\. Installation will not proceed\n$")
+                             r"^Unpack error\. Code: \d+ \(File:.+\)\. Installation will not proceed\r?\n$")
             wine.focus(box)
             wine.key("Return")
             self.wait_title(wine, window, r"^" + PRODUCT + r"$")

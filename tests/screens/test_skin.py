@@ -4,7 +4,14 @@ TGA rules, the backgrounds fill the content area, every highlight stays
 inside its hover group when centred on its button and visibly lights it,
 the documents are well formed, and the generator is deterministic.
 
+Checks the game's packages too: every PATH_SOURCE entry parses, names an
+existing disk marker and archive, and declares the unpacked size that
+unrar lists; the contents cover what the extraction must cope with; the
+archives come out the same on every run. With KFR_MEDIUM_DIR set to a
+built medium, that medium is checked as well.
+
     python3 tests/screens/test_skin.py
+    KFR_MEDIUM_DIR=build/medium python3 tests/screens/test_skin.py
 """
 import hashlib
 import os
@@ -14,10 +21,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "medium", "skin", "make_skin.py")
 STRINGS = os.path.join(ROOT, "tools", "medium", "MediaEngl", "strings.txt")
+PACKAGER = os.path.join(ROOT, "tools", "medium", "packages.py")
+MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 
 BACKGROUNDS = ["back_install.tga", "back_license.tga", "back_options.tga",
                "back_progress.tga", "back_quality.tga", "back_play.tga"]
@@ -110,6 +120,17 @@ def centred(button, size):
 def generate(folder):
     subprocess.run([sys.executable, GENERATOR, "--out", os.path.join(folder, "MediaEngl"),
                     "--main-media", os.path.join(folder, "MainMedia")], check=True)
+
+
+def read_table(path):
+    """A strings.txt in code page 1252 by the installer's line rules; the
+    last of several lines with one key wins."""
+    table = {}
+    with open(path, "rb") as f:
+        for line in f.read().decode("cp1252").split("\n"):
+            key, value = re.match(r"([^ \t\r\n]*)[ \t\r\n]*(.*)", line).groups()
+            table[key] = value.rstrip("\r\n")
+    return table
 
 
 def digests(folder):
@@ -270,14 +291,182 @@ class SkinTest(unittest.TestCase):
             self.skipTest("no English string table in the tree")
         wanted = subprocess.run([sys.executable, GENERATOR, "--print-keys"], check=True,
                                 capture_output=True, text=True).stdout.split("\n")
-        table = {}
-        with open(STRINGS, "rb") as f:
-            for line in f.read().decode("cp1252").split("\n"):
-                key, value = re.match(r"([^ \t\r\n]*)[ \t\r\n]*(.*)", line).groups()
-                table[key] = value.rstrip("\r\n")
+        table = read_table(STRINGS)
         for line in filter(None, wanted):
             key, value = line.split(" ", 1)
             self.assertEqual(table.get(key), value, key)
+
+
+MIB = 1 << 20
+ENTRY = re.compile(r"([^: ]+):([^ ]+) ([0-9]+)")
+# Every key the installation start, the progress and quality screens and
+# the extraction read, besides the package entries.
+INSTALL_KEYS = ["STR_OK", "STR_YES", "STR_NO", "PATH_GAME_EXE", "PATH_MAIN_EXECUTABLE", "MSG_INSERT_DISK",
+                "MSG_WRONG_PATH", "MSG_OUT_OF_SPACE1", "MSG_OUT_OF_SPACE2", "MSG_OUT_OF_SPACE3", "MSG_MB",
+                "MSG_ARE_YOU_SURE", "INT_PROGRESS_PERCENT_X", "INT_QUALITY1_X", "INT_QUALITY2_X",
+                "INT_QUALITY_Y"]
+SETTINGS = ["settingsLow.pak", "settingsHigh.pak"]
+
+
+def unrar(*args):
+    # A UTF-8 locale, so that unrar prints stored names as they are.
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    return subprocess.run(["unrar", *args], env=env, capture_output=True, check=True).stdout
+
+
+def listing(archive):
+    """{name: size or None for a folder} of every entry, as unrar lists it."""
+    entries, name = {}, None
+    for line in unrar("lt", "-cfg-", archive).decode("utf-8").split("\n"):
+        field, _, value = line.strip().partition(": ")
+        if field == "Name":
+            name = value
+        elif field == "Type" and value == "Directory":
+            entries[name] = None
+        elif field == "Size" and name not in entries:
+            entries[name] = int(value)
+    return entries
+
+
+def package_entries(table):
+    """{n: (marker, archive, declared size)} of the PATH_SOURCE<n> keys;
+    an entry of another form maps to None."""
+    result = {}
+    for key, value in table.items():
+        number = re.fullmatch(r"PATH_SOURCE(0|[1-9][0-9]*)", key)
+        if number:
+            form = ENTRY.fullmatch(value)
+            result[int(number.group(1))] = (form.group(1), form.group(2), int(form.group(3))) if form else None
+    return result
+
+
+def host_path(root, path):
+    return os.path.join(root, *path.split("\\"))
+
+
+class MediumChecks:
+    """What a medium's package entries must satisfy, shared by the
+    generated packages and a built medium."""
+
+    def check_packages(self, root, table):
+        """Returns {n: listing} after checking every entry against its archive."""
+        entries = package_entries(table)
+        self.assertTrue(entries, "no PATH_SOURCE entries")
+        listings = {}
+        for number, entry in sorted(entries.items()):
+            with self.subTest(entry=number):
+                self.assertIsNotNone(entry, f"PATH_SOURCE{number} {table[f'PATH_SOURCE{number}']!r}")
+                self.assertLess(number, 128)
+                marker, archive, declared = entry
+                self.assertTrue(os.path.exists(host_path(root, marker)), marker)
+                self.assertTrue(os.path.isfile(host_path(root, archive)), archive)
+                unrar("t", "-cfg-", "-idq", host_path(root, archive))
+                listings[number] = listing(host_path(root, archive))
+                files = [size for size in listings[number].values() if size is not None]
+                self.assertEqual(declared, sum(files), "the declared size is what the data reports add up to")
+        unpacked = sum(entry[2] for entry in entries.values())
+        self.assertLess(unpacked, 1 << 31, "the byte counters are 32-bit")
+        need = int(re.match(r"\s*([0-9]*)", table.get("INT_SPACE_NEED", "")).group(1) or 0)
+        self.assertGreaterEqual(need * MIB, unpacked, "INT_SPACE_NEED covers the packages")
+        self.assertLessEqual(need * MIB, 4 * unpacked + 4 * MIB, "INT_SPACE_NEED stays sensible")
+        for name in SETTINGS:
+            self.assertEqual({"Config": None, "Config/quality.cfg": unittest.mock.ANY},
+                             listing(os.path.join(root, name)), name)
+        self.assertNotEqual(*(unrar("p", "-cfg-", "-inul", os.path.join(root, name)) for name in SETTINGS))
+        return listings
+
+
+class PackagesTest(MediumChecks, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        inputs = os.path.join(cls.work.name, "inputs")
+        os.makedirs(inputs)
+        cls.game = os.path.join(inputs, "game.exe")
+        with open(cls.game, "wb") as f:
+            f.write(b"MZ" + bytes(range(256)) * 300)
+        msgbox = os.path.join(inputs, "msgbox.exe")
+        with open(msgbox, "wb") as f:
+            f.write(b"MZ" + b"box" * 5000)
+
+        def run(name, umask):
+            out = os.path.join(cls.work.name, name)
+            # The second run differs in what the build machine may differ in.
+            env = dict(os.environ, TZ="Pacific/Auckland" if umask else "UTC")
+            lines = subprocess.run([sys.executable, PACKAGER, "--out", out, "--game", cls.game, "--msgbox", msgbox],
+                                   env=env, capture_output=True, text=True, check=True,
+                                   preexec_fn=(lambda: os.umask(umask)) if umask else None).stdout
+            return out, lines
+
+        cls.root, lines = run("first", 0)
+        cls.again, _ = run("second", 0o077)
+        cls.table = read_table(STRINGS)
+        for line in lines.splitlines():
+            key, value = line.split(" ", 1)
+            cls.table[key] = value
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_entries_declare_what_their_packages_unpack(self):
+        self.check_packages(self.root, self.table)
+
+    def test_two_discs_and_a_gap_in_the_numbers(self):
+        entries = package_entries(self.table)
+        numbers = sorted(entries)
+        self.assertNotEqual(numbers, list(range(len(numbers))), "a gap, so that every number is looked at")
+        self.assertEqual({"cd1", "cd2"}, {marker for marker, _, _ in entries.values()})
+        self.assertEqual("cd1", entries[numbers[0]][0], "the installation start checks for cd1")
+
+    def test_contents_cover_what_the_extraction_meets(self):
+        entries = {}
+        for found in self.check_packages(self.root, self.table).values():
+            entries.update(found)
+        files = {name: size for name, size in entries.items() if size is not None}
+        folders = [name for name, size in entries.items() if size is None]
+        game = self.table["PATH_GAME_EXE"].replace("\\", "/")
+        self.assertEqual(os.path.getsize(self.game), files.get(game))
+        self.assertIn("MsgBox.exe", files, "the uninstaller's boxes")
+        self.assertIn("Media/strings.txt", files, "the uninstaller's table")
+        self.assertTrue([f for f in folders if not any(n.startswith(f + "/") for n in entries)], "an empty folder")
+        self.assertTrue([n for n in files if n.count("/") >= 3], "a nested folder")
+        self.assertGreaterEqual(max(files.values()), 2 * MIB, "a file of a few MiB")
+        # The library hands names over in the OEM code page, which setup
+        # turns into the ANSI one: the name must exist in both.
+        foreign = [n for n in entries if not n.isascii()]
+        self.assertIn("Docs/\xdcber.txt", foreign, "stored in Unicode, not mangled by the build's locale")
+        for name in foreign:
+            name.encode("cp437")  # raises when a character has no OEM form
+            name.encode("cp1252")
+        main = os.path.basename(self.table["PATH_MAIN_EXECUTABLE"].replace("\\", "/"))
+        with open(os.path.join(self.root, main), "rb") as copied, open(self.game, "rb") as original:
+            self.assertEqual(original.read(), copied.read(), "the main executable lies in the root too")
+
+    def test_packages_are_the_same_on_every_run(self):
+        self.assertEqual(digests(self.root), digests(self.again))
+
+    def test_committed_table_holds_the_fixed_keys_only(self):
+        committed = read_table(STRINGS)
+        for key in INSTALL_KEYS:
+            self.assertTrue(committed.get(key), key)
+        for key in committed:
+            self.assertFalse(key.startswith("PATH_SOURCE") or key == "INT_SPACE_NEED",
+                             f"{key} is measured when the medium is built")
+
+
+@unittest.skipUnless(os.path.isfile(os.path.join(MEDIUM, "MediaEngl", "strings.txt")),
+                     "set KFR_MEDIUM_DIR to a built medium")
+class BuiltMediumTest(MediumChecks, unittest.TestCase):
+    def test_packages_of_the_built_medium(self):
+        for language in ("MediaEngl",):
+            table = read_table(os.path.join(MEDIUM, language, "strings.txt"))
+            self.check_packages(MEDIUM, table)
+            for key in INSTALL_KEYS:
+                self.assertTrue(table.get(key), key)
+            main = os.path.basename(table["PATH_MAIN_EXECUTABLE"].replace("\\", "/"))
+            self.assertTrue(os.path.isfile(os.path.join(MEDIUM, main)), main)
+            self.assertTrue(os.path.isfile(os.path.join(MEDIUM, "cd1")) or os.path.isdir(os.path.join(MEDIUM, "cd1")))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Lays out the demo medium: the programs, the UnRAR library, the disk
-marker, the shared pictures and music, and the language folders. Everything
-is generated here from text and Debian tools, deterministically.
+"""Lays out the demo medium: the programs, the UnRAR library, the game's
+packages on two discs (the folders cd1 and cd2, which are also their disk
+markers), the settings packages, the shared pictures and music, and the
+language folders. Everything is generated here from text and Debian tools,
+deterministically.
 
     make_medium.py --out DIR --setup setup.exe --unrar unrar.dll
-                   --msgbox MsgBox.exe [--uninstall uninstall.exe]
+                   --msgbox MsgBox.exe --game VentralisDemo.exe
+                   [--uninstall uninstall.exe]
 """
 import argparse
 import os
@@ -13,7 +16,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the source tree free of build droppings
+
+import packages  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
+LANGUAGES = ("MediaEngl",)
 CONVERT = "/usr/bin/convert"
 
 # The installer's palette.
@@ -87,6 +95,7 @@ def main():
     p.add_argument("--setup", required=True)
     p.add_argument("--unrar", required=True)
     p.add_argument("--msgbox", required=True)
+    p.add_argument("--game", required=True)
     p.add_argument("--uninstall")
     a = p.parse_args()
 
@@ -98,7 +107,13 @@ def main():
     shutil.copy(a.msgbox, os.path.join(out, "MsgBox.exe"))
     if a.uninstall:
         shutil.copy(a.uninstall, os.path.join(out, "uninstall.exe"))
-    open(os.path.join(out, "cd1"), "w").close()
+    # The uninstaller's table, for an uninstaller started from the medium;
+    # the installed one gets its copy from the first package.
+    uninstaller_table = os.path.join(HERE, "Media", "strings.txt")
+    shutil.copytree(os.path.dirname(uninstaller_table), os.path.join(out, "Media"))
+    # Every language names the same executables; the first one's table says which.
+    package_lines = packages.lay_out(out, a.game, a.msgbox, os.path.join(HERE, LANGUAGES[0], "strings.txt"),
+                                     uninstaller_table)
 
     with tempfile.TemporaryDirectory() as work:
         main_media = os.path.join(out, "MainMedia")
@@ -107,14 +122,20 @@ def main():
         logo(os.path.join(main_media, "logoR.tga"), 160, 48, "kfr engine", 18, work)
         music(os.path.join(main_media, "Back.ogg"), work)
 
-    for language in ("MediaEngl",):
+    for language in LANGUAGES:
         folder = os.path.join(out, language)
         shutil.copytree(os.path.join(HERE, language), folder)
+        # The package entries and the space they need are measured while
+        # the packages are made, never written by hand.
+        table = os.path.join(folder, "strings.txt")
+        with open(table, "rb") as f:
+            ends_in_newline = f.read().endswith(b"\n")
+        with open(table, "ab") as f:
+            f.write(("" if ends_in_newline else "\r\n").encode("cp1252"))
+            f.write("".join(line + "\r\n" for line in package_lines).encode("cp1252"))
         skin = os.path.join(HERE, "skin", "make_skin.py")
         if os.path.exists(skin):
             run(sys.executable, skin, "--out", folder, "--main-media", os.path.join(out, "MainMedia"))
-    if os.path.isdir(os.path.join(HERE, "Media")):
-        shutil.copytree(os.path.join(HERE, "Media"), os.path.join(out, "Media"))
     print(f"medium ready in {out}")
 
 
