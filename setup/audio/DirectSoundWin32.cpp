@@ -1,5 +1,7 @@
 #include "DirectSoundWin32.h"
 
+#include "WinHandles.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
@@ -22,13 +24,9 @@ WAVEFORMATEX waveFormat(const PcmFormat& f)
 class DirectSoundBuffer : public SoundBuffer {
 public:
     explicit DirectSoundBuffer(IDirectSoundBuffer* buffer) : buffer_(buffer) {}
-    ~DirectSoundBuffer() override
-    {
-        buffer_->Stop();
-        buffer_->Release();
-    }
+    ~DirectSoundBuffer() override { buffer_->Stop(); }
 
-    IDirectSoundBuffer* get() const { return buffer_; }
+    IDirectSoundBuffer* get() const { return buffer_.get(); }
 
     bool lock(uint32_t offset, uint32_t bytes, LockedRegion& region) override
     {
@@ -106,17 +104,13 @@ public:
     }
 
 private:
-    IDirectSoundBuffer* buffer_;
+    ComPtr<IDirectSoundBuffer> buffer_;
 };
 
 class DirectSoundDevice : public SoundDevice {
 public:
-    DirectSoundDevice(IDirectSound* device, HWND window) : device_(device), window_(window) {}
-    ~DirectSoundDevice() override
-    {
-        device_->SetCooperativeLevel(window_, DSSCL_NORMAL);
-        device_->Release();
-    }
+    DirectSoundDevice(ComPtr<IDirectSound> device, HWND window) : device_(std::move(device)), window_(window) {}
+    ~DirectSoundDevice() override { device_->SetCooperativeLevel(window_, DSSCL_NORMAL); }
 
     bool start()
     {
@@ -125,8 +119,8 @@ public:
         DSBUFFERDESC desc{};
         desc.dwSize = sizeof desc;
         desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
-        IDirectSoundBuffer* primary = nullptr;
-        if (FAILED(device_->CreateSoundBuffer(&desc, &primary, nullptr)))
+        ComPtr<IDirectSoundBuffer> primary;
+        if (FAILED(device_->CreateSoundBuffer(&desc, primary.receive(), nullptr)) || !primary)
             return false;
         WAVEFORMATEX format{};
         format.wFormatTag = WAVE_FORMAT_PCM;
@@ -136,9 +130,7 @@ public:
         format.nBlockAlign = 4;
         format.nAvgBytesPerSec = 176400;
         format.cbSize = 0;
-        const bool ok = SUCCEEDED(primary->SetFormat(&format));
-        primary->Release();
-        return ok;
+        return SUCCEEDED(primary->SetFormat(&format));
     }
 
     std::unique_ptr<SoundBuffer> createBuffer(const PcmFormat& format, uint32_t bytes, bool streamed) override
@@ -171,7 +163,7 @@ public:
     }
 
 private:
-    IDirectSound* device_;
+    ComPtr<IDirectSound> device_;
     HWND window_;
 };
 
@@ -179,10 +171,10 @@ private:
 
 std::unique_ptr<SoundDevice> openDirectSound(void* window)
 {
-    IDirectSound* device = nullptr;
-    if (FAILED(DirectSoundCreate(nullptr, &device, nullptr)) || device == nullptr)
+    ComPtr<IDirectSound> device;
+    if (FAILED(DirectSoundCreate(nullptr, device.receive(), nullptr)) || !device)
         return nullptr;
-    auto owner = std::make_unique<DirectSoundDevice>(device, static_cast<HWND>(window));
+    auto owner = std::make_unique<DirectSoundDevice>(std::move(device), static_cast<HWND>(window));
     if (!owner->start())
         return nullptr;
     return owner;

@@ -14,9 +14,9 @@ import unittest
 from PIL import Image
 
 import harness
+import medium_copy
 import msgbox_double
 
-MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 PROBE = os.environ.get("KFR_WINDOW_PROBE", "")
 X0, Y0 = 237, 164
 INSTALL_BUTTON = (107, 328)
@@ -50,17 +50,6 @@ def packages(disc):
     return found
 
 
-def copy_medium(name, strings_extra=""):
-    root = harness.scratch_dir(name)
-    disc = os.path.join(root, "disc")
-    shutil.copytree(MEDIUM, disc)
-    msgbox_double.install(disc)
-    if strings_extra:
-        with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
-            f.write(strings_extra.encode("cp1252"))
-    return root, disc
-
-
 def tree(folder):
     """Relative paths below `folder`, folders with a trailing "/"."""
     found = set()
@@ -89,6 +78,14 @@ class Unpacking(unittest.TestCase):
     def to_options(self, wine):
         self.click(wine, *INSTALL_BUTTON)
         self.click(wine, *ACCEPT_BUTTON)
+
+    def install_until_asked(self, wine, root, disc, what="the disk prompt"):
+        """Starts setup, clicks through to the install button and waits for
+        the first MsgBox.exe call; the window and that call."""
+        window = self.start(wine, root)
+        self.to_options(wine)
+        self.click(wine, *OPTIONS_INSTALL)
+        return window, harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, what)[0]
 
     def installed(self, wine):
         return wine.c_path(INSTALL_DIR)
@@ -119,7 +116,7 @@ class Unpacking(unittest.TestCase):
                                 rel)
 
     def test_a_disk_swap_unpacks_everything_with_progress_and_slides(self):
-        root, disc = copy_medium("unpack-swap")
+        root, disc = medium_copy.make("unpack-swap")
         away = os.path.join(disc, "cd2.away")
         os.rename(os.path.join(disc, "cd2"), away)
         # The prompt for the second disk stays open a while, then says yes.
@@ -155,11 +152,11 @@ class Unpacking(unittest.TestCase):
             self.assert_same_files(expected, self.installed(wine), extra={main})
 
     def test_refusing_the_disk_removes_everything_and_returns_to_the_menu(self):
-        root, disc = copy_medium("unpack-refuse")
+        root, disc = medium_copy.make("unpack-refuse")
         os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
         msgbox_double.queue_answers(disc, "0")
         with harness.Session("unpack-refuse") as wine:
-            window = self.start(wine, root)
+            self.start(wine, root)
             menu = self.slides(wine, "menu")
             self.to_options(wine)
             self.click(wine, *OPTIONS_INSTALL)
@@ -170,7 +167,7 @@ class Unpacking(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.dirname(self.installed(wine))), "emptied parents go too")
 
     def test_refusing_the_disk_removes_read_only_and_deep_entries_too(self):
-        root, disc = copy_medium("unpack-shapes")
+        root, disc = medium_copy.make("unpack-shapes")
         # An extra package on the first disk: a file made read-only, and a file
         # whose path in the installation folder is longer than MAX_PATH.
         source = os.path.join(root, "extra-source")
@@ -188,10 +185,7 @@ class Unpacking(unittest.TestCase):
         os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
         msgbox_double.queue_answers(disc, "0 after 3000")
         with harness.Session("unpack-shapes") as wine:
-            self.start(wine, root)
-            self.to_options(wine)
-            self.click(wine, *OPTIONS_INSTALL)
-            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            self.install_until_asked(wine, root, disc)
             unpacked = tree(self.installed(wine))
             self.assertIn("locked.txt", unpacked)
             self.assertIn(os.path.join(deep, "far.txt"), unpacked)
@@ -202,16 +196,13 @@ class Unpacking(unittest.TestCase):
             harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
 
     def test_cancel_declined_goes_on_and_confirmed_removes(self):
-        root, disc = copy_medium("unpack-cancel")
+        root, disc = medium_copy.make("unpack-cancel")
         away = os.path.join(disc, "cd2.away")
         os.rename(os.path.join(disc, "cd2"), away)
         # Disk prompt (held open), the cancel question: no. Then again with yes.
         msgbox_double.queue_answers(disc, "1 after 5000", "0")
         with harness.Session("unpack-cancel") as wine:
-            window = self.start(wine, root)
-            self.to_options(wine)
-            self.click(wine, *OPTIONS_INSTALL)
-            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            window, _ = self.install_until_asked(wine, root, disc)
             wine.focus(window)
             self.click(wine, *CANCEL_BUTTON)
             harness.wait_until(lambda: len(msgbox_double.calls(disc)) >= 2, 30, 0.2, "the cancel question")
@@ -223,7 +214,7 @@ class Unpacking(unittest.TestCase):
             self.assertTrue(os.path.isdir(self.installed(wine)), "declined: the unpacking went on")
 
     def test_cancel_confirmed_between_packages_leaves_nothing(self):
-        root, disc = copy_medium("unpack-cancel-yes")
+        root, disc = medium_copy.make("unpack-cancel-yes")
         away = os.path.join(disc, "cd2.away")
         os.rename(os.path.join(disc, "cd2"), away)
         msgbox_double.queue_answers(disc, "1 after 5000", "1")
@@ -249,7 +240,7 @@ class Unpacking(unittest.TestCase):
             self.assertTrue(os.path.isdir(self.installed(wine)))
 
     def test_a_broken_package_reports_its_entry_and_keeps_its_files(self):
-        root, disc = copy_medium("unpack-broken")
+        root, disc = medium_copy.make("unpack-broken")
         archive = packages(disc)[-1][1]
         with open(archive, "r+b") as f:
             size = os.path.getsize(archive)
@@ -274,12 +265,9 @@ class Unpacking(unittest.TestCase):
             self.assertTrue(tree(self.installed(wine)), "the files stay")
 
     def test_checks_before_the_unpacking(self):
-        root, disc = copy_medium("unpack-checks", "INT_SPACE_NEED 99999999\r\n")
+        root, disc = medium_copy.make("unpack-checks", "INT_SPACE_NEED 99999999\r\n")
         with harness.Session("unpack-checks") as wine:
-            self.start(wine, root)
-            self.to_options(wine)
-            self.click(wine, *OPTIONS_INSTALL)
-            box = harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the out-of-space box")[0]
+            _, box = self.install_until_asked(wine, root, disc, "the out-of-space box")
             values = strings_of(disc)
             free = os.statvfs(wine.c_path("C:\\")).f_bavail * os.statvfs(wine.c_path("C:\\")).f_frsize >> 20
             text = re.fullmatch(re.escape(values["MSG_OUT_OF_SPACE1"] + " 99999999 " + values["MSG_MB"] + " " +
@@ -293,24 +281,18 @@ class Unpacking(unittest.TestCase):
             self.assertEqual(set(), tree(self.installed(wine)))
 
         # A folder that cannot be made: the wrong-path notice.
-        root, disc = copy_medium("unpack-wrong-path")
+        root, disc = medium_copy.make("unpack-wrong-path")
         with harness.Session("unpack-wrong-path") as wine:
             wine.reg_add(r"HKLM\Software\Microsoft\Windows\CurrentVersion", "ProgramFilesDir", "Q:\\Programs")
-            self.start(wine, root)
-            self.to_options(wine)
-            self.click(wine, *OPTIONS_INSTALL)
-            box = harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the notice")[0]
+            _, box = self.install_until_asked(wine, root, disc, "the notice")
             self.assertEqual(strings_of(disc)["MSG_WRONG_PATH"], box[3])
 
     def test_closing_in_the_middle_leaves_nothing(self):
-        root, disc = copy_medium("unpack-close")
+        root, disc = medium_copy.make("unpack-close")
         os.rename(os.path.join(disc, "cd2"), os.path.join(disc, "cd2.away"))
         msgbox_double.queue_answers(disc, "1 after 4000")
         with harness.Session("unpack-close") as wine:
-            window = self.start(wine, root)
-            self.to_options(wine)
-            self.click(wine, *OPTIONS_INSTALL)
-            harness.wait_until(lambda: msgbox_double.calls(disc), 60, 0.2, "the disk prompt")
+            window, _ = self.install_until_asked(wine, root, disc)
             self.assertTrue(os.path.isdir(self.installed(wine)))
             wine.focus(window)
             wine.key("alt+F4")

@@ -3,7 +3,6 @@ demo medium whose MsgBox.exe is the recording double: the reader offer
 before the manual, the folder browser, and the language step waiting for
 the disc."""
 import os
-import shutil
 import stat
 import time
 import unittest
@@ -11,9 +10,9 @@ import unittest
 from PIL import Image
 
 import harness
+import medium_copy
 import msgbox_double
 
-MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 X0, Y0 = 237, 164
 MANUAL_BUTTON = (107, 368)
 INSTALL_BUTTON = (107, 328)
@@ -21,17 +20,6 @@ ACCEPT_BUTTON = (208, 346)
 BROWSE_BUTTON = (275, 349)
 FIELD = (75, 311, 480, 331)
 READER_KEY = r"HKCU\SOFTWARE\Adobe\Acrobat Reader"
-
-
-def copy_medium(name, strings_extra=""):
-    root = harness.scratch_dir(name)
-    disc = os.path.join(root, "disc")
-    shutil.copytree(MEDIUM, disc)
-    msgbox_double.install(disc)
-    if strings_extra:
-        with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
-            f.write(strings_extra.encode("cp1252"))
-    return root, disc
 
 
 def browser_hook(wine, folder):
@@ -67,7 +55,7 @@ class Actions(unittest.TestCase):
         wine.click(X0 + x, Y0 + y)
 
     def test_reader_offer_before_the_manual(self):
-        root, disc = copy_medium("actions-reader", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
+        root, disc = medium_copy.make("actions-reader", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
         reader = os.path.join(disc, "Reader")
         os.makedirs(reader)
         msgbox_double.install(reader, "ReaderSetup.exe")
@@ -108,7 +96,7 @@ class Actions(unittest.TestCase):
         """Alt+F4 while the reader offer is open: the answer that comes after
         the window is gone starts nothing, setup ends with the question, and
         its single-instance lock is free for the next start."""
-        root, disc = copy_medium("actions-close", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
+        root, disc = medium_copy.make("actions-close", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
         reader = os.path.join(disc, "Reader")
         os.makedirs(reader)
         msgbox_double.install(reader, "ReaderSetup.exe")
@@ -130,7 +118,7 @@ class Actions(unittest.TestCase):
             self.assertEqual(1, len(installers()))
 
     def test_folder_browser(self):
-        root, disc = copy_medium("actions-browse")
+        root, disc = medium_copy.make("actions-browse")
         with harness.Session("actions-browse") as wine:
             wine.map_cdrom(root)
             window = self.start_setup(wine)
@@ -160,7 +148,7 @@ class Actions(unittest.TestCase):
             self.assertTrue(wine.find_windows(name="^Ventralis Demo$"))
 
     def test_language_step_waits_for_the_disc(self):
-        root, disc = copy_medium("actions-disc")
+        root, disc = medium_copy.make("actions-disc")
         strings = os.path.join(disc, "MediaEngl", "strings.txt")
         kept = strings + ".away"
         os.rename(strings, kept)
