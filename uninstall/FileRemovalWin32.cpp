@@ -1,14 +1,13 @@
 #include "FileRemovalWin32.h"
 
+#include "LongPath.h"
+
 #include "WideText.h"
 #include "WinHandles.h"
 
 #include <vector>
 
 namespace {
-
-// Below this length every file call takes the path as it is.
-const size_t kPlainPathLimit = MAX_PATH - 12;
 
 // The attributes SetFileAttributesW takes: those a file that stays gets back.
 const DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -168,20 +167,7 @@ void deleteTree(const std::u16string& folder)
 
 std::wstring apiPath(const std::u16string& path)
 {
-    std::wstring plain(wide(path));
-    if (plain.size() < kPlainPathLimit || plain.compare(0, 4, L"\\\\?\\") == 0)
-        return plain;
-    DWORD needed = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
-        return plain;
-    std::vector<wchar_t> full(needed + 1);
-    DWORD length = GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return plain;
-    std::wstring absolute(full.data(), length);
-    if (absolute.compare(0, 2, L"\\\\") == 0)
-        return L"\\\\?\\UNC\\" + absolute.substr(2);
-    return L"\\\\?\\" + absolute;
+    return extendedPath(wide(path));
 }
 
 bool Win32RemovalTarget::deleteFile(const std::u16string& path)

@@ -1,11 +1,14 @@
-// The registry names setup writes and the uninstaller removes. ASCII, so
-// that both the ANSI and the wide registry calls can take them.
+// The product's fixed names: the registry names setup writes and the
+// uninstaller removes, and the installer window's own title. ASCII, so that
+// both the ANSI and the wide calls can take them.
 #pragma once
 
 namespace product {
 
 constexpr char kCompanyKey[] = "SOFTWARE\\KestrelForge";
 constexpr char kName[] = "Ventralis Demo";
+// The installer window's title before and after the unpacking.
+constexpr char kInstallerTitle[] = "Ventralis Demo Installation";
 // kCompanyKey, a backslash and kName: the user key of the product.
 constexpr char kKey[] = "SOFTWARE\\KestrelForge\\Ventralis Demo";
 constexpr char kUninstallListKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";

@@ -12,6 +12,7 @@
 #include "Presenter.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
+#include "WindowsVersion.h"
 #include "SystemBoxes.h"
 #include "WinHandles.h"
 
@@ -23,7 +24,6 @@ namespace {
 const wchar_t kClassName[] = L"__INSTALL_WND__";
 // A title handed over from another thread waits in pendingTitle_.
 constexpr UINT kTitleMessage = WM_APP + 1;
-const wchar_t kWindowTitle[] = L"Ventralis Demo Installation";
 constexpr COLORREF kBandColour = RGB(11, 35, 49);
 
 LRESULT CALLBACK forwardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -250,7 +250,8 @@ bool Application::init(void* instanceHandle)
         return false;
     }
 
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kWindowTitle, WS_POPUP | WS_MAXIMIZE, workArea.left,
+    const std::wstring title = toWide(product::kInstallerTitle);
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kClassName, title.c_str(), WS_POPUP | WS_MAXIMIZE, workArea.left,
                                 workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top,
                                 nullptr, nullptr, hinstance, nullptr);
     if (hwnd == nullptr) {
@@ -259,7 +260,7 @@ bool Application::init(void* instanceHandle)
     }
     window = hwnd;
     setBoxOwner(hwnd);
-    SetWindowTextW(hwnd, kWindowTitle);
+    SetWindowTextW(hwnd, title.c_str());
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     windowActiveFlag = true;

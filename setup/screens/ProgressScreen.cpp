@@ -5,6 +5,7 @@
 #include "Flow.h"
 #include "HoverGroup.h"
 #include "MediaFolder.h"
+#include "ProductKeys.h"
 #include "ProgramStrings.h"
 #include "ProgressBar.h"
 #include "ScreenButtons.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr char kProductTitle[] = "Ventralis Demo Installation";
 
 int cancel(Control&) { return flow().confirmCancel(), 0; }
 
@@ -99,7 +99,7 @@ void ProgressScreen::refreshTitle()
 {
     const double p = progress_.load();
     if (p < 1.0 && !flow().unpackFailed())
-        flow().setWindowTitle(widened(std::string(kProductTitle) + " - " + progressPercentText(p)));
+        flow().setWindowTitle(widened(std::string(product::kInstallerTitle) + " - " + progressPercentText(p)));
     else
-        flow().setWindowTitle(widened(kProductTitle));
+        flow().setWindowTitle(widened(product::kInstallerTitle));
 }
