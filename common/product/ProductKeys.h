@@ -7,6 +7,8 @@ namespace product {
 
 constexpr char kCompanyKey[] = "SOFTWARE\\KestrelForge";
 constexpr char kName[] = "Ventralis Demo";
+// The maker, as the product key names it.
+constexpr char kPublisher[] = "KestrelForge";
 // The installer window's title before and after the unpacking.
 constexpr char kInstallerTitle[] = "Ventralis Demo Installation";
 // kCompanyKey, a backslash and kName: the user key of the product.
@@ -39,6 +41,7 @@ constexpr bool joined(const char* whole, const char* parent, const char* child)
 } // namespace detail
 
 static_assert(detail::joined(kKey, kCompanyKey, kName), "the product key lies under the company key");
+static_assert(detail::joined(kCompanyKey, "SOFTWARE", kPublisher), "the company key is the publisher's");
 static_assert(detail::joined(kUninstallKey, kUninstallListKey, kName), "the uninstall entry is named after the product");
 
 } // namespace product

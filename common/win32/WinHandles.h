@@ -134,10 +134,13 @@ public:
 class HeldMutex {
 public:
     explicit HeldMutex(HANDLE mutex) : mutex_(mutex) {}
-    ~HeldMutex()
+    ~HeldMutex() { release(); }
+    // Lets go of the mutex now: released, then closed.
+    void release()
     {
         if (mutex_.valid())
             ReleaseMutex(mutex_.get());
+        mutex_.close();
     }
     HeldMutex(const HeldMutex&) = delete;
     HeldMutex& operator=(const HeldMutex&) = delete;

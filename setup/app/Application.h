@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class HeldMutex;
 class Unpacking;
 struct UnpackingDeleter {
     void operator()(Unpacking* unpacking) const;
@@ -82,13 +83,19 @@ public:
     // begun counts as a confirmed cancel: the unpacking stops and what it
     // recorded is removed, waiting at most `milliseconds` for the thread.
     void abandonInstall(unsigned long milliseconds);
-    // The completion. After a cancel it returns to the main menu.
+    // The completion. After a cancel it returns to the main menu; otherwise
+    // it ends the process.
     void finishInstall();
+    // The quality screen's continue: the settings package, then the completion.
+    void continueInstall(const std::string& settingsPackage);
+    void writeRegistration();
 
     // installDir, installedFiles and the flags the unpacking shares.
     InstallState install;
     std::string exeCDPath;
     std::string setupFolder;
+    // The single-instance mutex, let go of before the relaunch.
+    HeldMutex* instanceLock = nullptr;
     std::atomic<bool> additionalInstallMode{false};
     std::atomic<bool> sessionEnding{false};
     std::atomic<bool> windowActiveFlag{true};

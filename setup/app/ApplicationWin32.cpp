@@ -301,6 +301,13 @@ bool Application::init(void* instanceHandle)
 
     musicSlot.play();
     install.unpackDone = false;
+    if (additionalInstallMode) {
+        // The resumed additional install: straight into the completion,
+        // which ends the process.
+        install.unpackDone = true;
+        install.cancelRequested = false;
+        finishInstall();
+    }
     return true;
 }
 

@@ -84,6 +84,7 @@ int installerRun(HINSTANCE instance, const SetupCommandLine& commandLine)
     HeldMutex mutex(created);
 
     Application& a = app();
+    a.instanceLock = &mutex;
     if (a.readExeCDPath())
         SetCurrentDirectoryA(folderOf(a.exeCDPath).c_str());
     a.additionalInstallMode = commandLine.additionalInstall;

@@ -31,8 +31,7 @@ public:
     }
     void quit() override { app().quit(); }
     void confirmCancel() override { app().confirmCancel(); }
-    // The settings package and the completion come with the completion.
-    void continueInstall(const std::string&) override {}
+    void continueInstall(const std::string& package) override { app().continueInstall(package); }
     bool unpackFailed() const override { return app().install.unpackFailed; }
     void setWindowTitle(const std::u16string& title) override { app().showTitle(title); }
 };

@@ -205,25 +205,12 @@ void Application::recordFile(const std::u16string& path, bool record)
     install.installedFiles.push_back(n > 0 && n < MAX_PATH ? shortAnsi : plain);
 }
 
-void Application::finishInstall()
+void Application::continueInstall(const std::string& settingsPackage)
 {
-    std::string stored;
-    if (storedInstallDir(stored))
-        install.installDir = stored;
-    install.finishing = true;
-    progressScreen.setProgress(1.0f);
-    {
-        std::lock_guard<std::recursive_mutex> lock(drawLock_);
-        progressScreen.draw();
-        updatePass();
-    }
-    if (!install.unpackDone || install.cancelRequested) {
-        showScreen(installMenuScreen);
-        musicSlot.release();
-        // Back on the menu, the menu's actions work again.
-        install.finishing = false;
+    if (unpacking_ == nullptr || !install.unpackDone || install.finishing)
         return;
-    }
+    unpacking_->extraction.extractPackage(settingsPackage, unpacking_->platform.toOem(install.installDir));
+    finishInstall();
 }
 
 void Application::abandonInstall(unsigned long milliseconds)

@@ -4,6 +4,7 @@
 
 #include "ProductKeys.h"
 
+#include <cstdint>
 #include <string>
 
 namespace registry {
@@ -17,6 +18,8 @@ bool readString(Root root, const char* key, const char* name, std::string& out);
 // the value not written.
 bool writeString(Root root, const char* key, const char* name, const std::string& value);
 bool keyExists(Root root, const char* key);
+// A REG_DWORD value; the key is created when missing.
+bool writeNumber(Root root, const char* key, const char* name, uint32_t value);
 
 } // namespace registry
 

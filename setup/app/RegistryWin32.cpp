@@ -43,6 +43,17 @@ bool writeString(Root root, const char* key, const char* name, const std::string
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
+bool writeNumber(Root root, const char* key, const char* name, uint32_t value)
+{
+    RegistryKey handle;
+    if (RegCreateKeyExA(rootKey(root), key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                        handle.receive(), nullptr) != ERROR_SUCCESS)
+        return false;
+    const DWORD data = value;
+    return RegSetValueExA(handle.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+           ERROR_SUCCESS;
+}
+
 bool keyExists(Root root, const char* key)
 {
     RegistryKey handle;

@@ -3,18 +3,9 @@
 #include "PackageEntry.h"
 #include "StringTable.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kRemovalPasses = 64;
-
-std::string packageKey(int n)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, "PATH_SOURCE%d", n);
-    return key;
-}
 
 } // namespace
 
@@ -79,17 +70,6 @@ bool Extraction::extractPackage(const std::string& archive, const std::string& d
     return result;
 }
 
-uint64_t Extraction::declaredTotal() const
-{
-    uint64_t total = 0;
-    for (int n = 0; n < kPackageEntries; ++n) {
-        const std::string text = strings_.text(packageKey(n).c_str());
-        const uint64_t size = declaredSizeOf(text);
-        total = total + size < total ? UINT64_MAX : total + size;
-    }
-    return total;
-}
-
 Extraction::Outcome Extraction::cancel()
 {
     removeInstalledFiles();
@@ -98,7 +78,7 @@ Extraction::Outcome Extraction::cancel()
 
 Extraction::Outcome Extraction::run()
 {
-    progress_.start(declaredTotal());
+    progress_.start(declaredPackageBytes(strings_));
     platform_.showProgress(0.0f);
     const std::string destination = platform_.toOem(state_.installDir);
     const std::string insertDisk = strings_.text("MSG_INSERT_DISK");

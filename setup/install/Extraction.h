@@ -70,7 +70,6 @@ public:
 private:
     bool cancelled() const { return state_.cancelRequested; }
     void waitWhileQuestionOpen();
-    uint64_t declaredTotal() const;
     Outcome cancel();
 
     ExtractionPlatform& platform_;

@@ -1,5 +1,8 @@
 #include "PackageEntry.h"
 
+#include "StringTable.h"
+
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -68,4 +71,21 @@ bool isSafeEntryName(const std::string& name)
         start = end + 1;
     }
     return true;
+}
+
+std::string packageKey(int n)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "PATH_SOURCE%d", n);
+    return key;
+}
+
+uint64_t declaredPackageBytes(const StringTable& strings)
+{
+    uint64_t total = 0;
+    for (int n = 0; n < kPackageEntries; ++n) {
+        const uint64_t size = declaredSizeOf(strings.text(packageKey(n).c_str()));
+        total = total + size < total ? UINT64_MAX : total + size;
+    }
+    return total;
 }

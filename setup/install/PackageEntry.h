@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class StringTable;
+
 constexpr int kPackageEntries = 128;
 
 struct PackageEntry {
@@ -12,6 +14,9 @@ struct PackageEntry {
     std::string archive;    // relative to the medium folder
     uint64_t declaredSize = 0;
 };
+
+// "PATH_SOURCE<n>".
+std::string packageKey(int n);
 
 // False for an entry that is empty, has no colon, or no space after the
 // colon; such an entry is skipped.
@@ -21,6 +26,10 @@ bool parsePackageEntry(const std::string& text, PackageEntry& out);
 // first space (leading blanks allowed, saturating), 0 when there is no space
 // or no number. Counted for every entry with a space, as the size pass does.
 uint64_t declaredSizeOf(const std::string& text);
+
+// The size pass: the declared sizes of PATH_SOURCE0 to PATH_SOURCE127
+// added up (saturating).
+uint64_t declaredPackageBytes(const StringTable& strings);
 
 // True for an archive entry name that stays below the destination folder:
 // not empty, not absolute, no drive or other colon, no ".." component (nor

@@ -1,5 +1,6 @@
 // The unpacking run against a fake library, disk and user: which packages
 // are unpacked, what is recorded, what a cancel removes, and the progress.
+#include "Completion.h"
 #include "Extraction.h"
 #include "PackageEntry.h"
 #include "SpaceCheck.h"
@@ -359,6 +360,31 @@ TEST(SpaceCheck, TheBoundaryTheSignAndTheMessage)
     EXPECT_TRUE(tooLittleSpace(699, 700));
     EXPECT_FALSE(tooLittleSpace(0, 0)) << "a missing value needs nothing";
     EXPECT_TRUE(tooLittleSpace(UINT64_MAX - 1, -1)) << "a negative need is too much for any drive";
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompletionBookkeeping, LogLinesAdditionalInstallsAndSize)
+{
+    EXPECT_EQ("C:\\G\\Game.exe\r\nData\\a.dat\r\nMedia\r\n", installLogText({"C:\\G\\Game.exe", "Data\\a.dat", "Media"}));
+    EXPECT_EQ("", installLogText({}));
+
+    AdditionalInstalls none = AdditionalInstalls::fromFile("");
+    EXPECT_FALSE(none.handled(0));
+    AdditionalInstalls some = AdditionalInstalls::fromFile(std::string("\x01\x02\x01", 3));
+    EXPECT_TRUE(some.handled(0));
+    EXPECT_FALSE(some.handled(1)) << "only 1 means handled";
+    EXPECT_TRUE(some.handled(2));
+    EXPECT_FALSE(some.handled(15));
+    EXPECT_FALSE(some.allHandled());
+    EXPECT_TRUE(AdditionalInstalls::fromFile(std::string(20, '\x01')).allHandled()) << "bytes beyond 16 ignored";
+
+    EXPECT_EQ(0u, estimatedSizeKiB(0));
+    EXPECT_EQ(1u, estimatedSizeKiB(1));
+    EXPECT_EQ(5789u, estimatedSizeKiB(5927827)); // 5788.9 rounded up
+    EXPECT_EQ(UINT32_MAX, estimatedSizeKiB(UINT64_MAX));
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+"""The whole road under Wine, by clicks: main menu, licence, options,
+unpacking, quality, completion, the relaunch on the play menu, the game, and
+the real uninstaller taking everything off again."""
+import os
+import subprocess
+import time
+import unittest
+
+from PIL import Image
+
+import harness
+import medium_copy
+import msgbox_double
+import skin_model
+
+X0, Y0 = 237, 164
+INSTALL_BUTTON = (107, 328)
+ACCEPT_BUTTON = (208, 346)
+OPTIONS_INSTALL = (141, 349)
+ICON_BOX_CENTRE_Y = 280
+CONTINUE_BUTTON = (276, 349)
+PLAY_BUTTON = (107, 323)
+UNINSTALL_BUTTON = (107, 383)
+INSTALL_DIR = "C:\\Program Files\\KestrelForge\\Ventralis Demo"
+PRODUCT_KEY = r"HKCU\SOFTWARE\KestrelForge\Ventralis Demo"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ventralis Demo"
+PROGRAMS = "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+DESKTOP = "C:\\users\\root\\Desktop"
+
+
+def strings_of(disc):
+    values = {}
+    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
+        for line in f:
+            key, _, value = line.rstrip("\r\n").partition(" ")
+            values[key] = value
+    return values
+
+
+def archive_entries(archive):
+    """The entry names of a package in the library's order, by the UnRAR
+    tool: an independent list of what the installation records."""
+    out = subprocess.run(["unrar", "lb", archive], check=True, capture_output=True).stdout
+    return [name.replace("/", "\\") for name in out.decode("utf-8").splitlines() if name]
+
+
+def lnk(path):
+    """What Debian's lnkinfo reads from a shortcut file."""
+    out = subprocess.run(["lnkinfo", path], capture_output=True).stdout.decode("utf-8", "replace")
+    found = {}
+    for line in out.splitlines():
+        key, colon, value = line.strip().partition(":")
+        if colon:
+            found[key.strip()] = value.strip()
+    return found
+
+
+class Completion(unittest.TestCase):
+    def click(self, wine, x, y):
+        wine.click(X0 + x, Y0 + y)
+        time.sleep(0.5)
+
+    def content(self, wine, name):
+        shot = Image.open(wine.screenshot(os.path.join(wine.dir, name + ".png"))).convert("RGB")
+        return shot.crop((X0, Y0, X0 + 550, Y0 + 440)).tobytes()
+
+    def test_the_whole_road_and_back(self):
+        root, disc = medium_copy.make("road")
+        values = strings_of(disc)
+        with harness.Session("road") as wine:
+            wine.map_cdrom(root)
+            self.assertEqual(0, wine.run("D:\\disc\\setup.exe", timeout=60))
+            window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+            wine.focus(window)
+            time.sleep(1)
+            self.click(wine, *INSTALL_BUTTON)
+            self.click(wine, *ACCEPT_BUTTON)
+            # The desktop icon box cleared: no desktop shortcut.
+            self.click(wine, int(values.get("INT_ICON_CB_X", "0")) + 10, ICON_BOX_CENTRE_Y)
+            self.click(wine, *OPTIONS_INSTALL)
+            harness.wait_until(lambda: wine.window_title(window) == "Ventralis Demo Installation", 60, 0.1,
+                               "the unpacking to end")
+            time.sleep(1)
+            low = (int(values["INT_QUALITY1_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
+            high = (int(values["INT_QUALITY2_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
+            self.click(wine, *low)
+            self.click(wine, *high)
+            self.click(wine, *CONTINUE_BUTTON)
+
+            # The relaunch comes up on the play menu.
+            play_menu = skin_model.screen(os.path.join(disc, "MediaEngl"), "back_play.tga").tobytes()
+            wine.mouse_move(1000, 10)
+            harness.wait_until(lambda: wine.find_windows(name="^Ventralis Demo$") and
+                               self.content(wine, "play") == play_menu, 90, 0.5, "the play menu")
+
+            installed = wine.c_path(INSTALL_DIR)
+            with open(os.path.join(installed, "install.log"), "rb") as f:
+                log = f.read().decode("cp1252")
+            self.assertTrue(log.endswith("\r\n"))
+            lines = log.split("\r\n")[:-1]
+            main = INSTALL_DIR + "\\" + values["PATH_MAIN_EXECUTABLE"]
+            expected = [main]
+            for n in range(128):
+                entry = values.get(f"PATH_SOURCE{n}", "")
+                if ":" in entry and " " in entry.split(":", 1)[1]:
+                    expected.append(INSTALL_DIR + "\\")
+                    expected += archive_entries(os.path.join(disc, entry.split(":", 1)[1].split(" ")[0].replace("\\", "/")))
+            expected.append(INSTALL_DIR + "\\")
+            expected += archive_entries(os.path.join(disc, "settingsHigh.pak"))
+            self.assertEqual(expected, lines[:len(expected)])
+            rest = lines[len(expected):]
+            self.assertEqual(["addinstf.bin", "uninstall.exe", "Media\\strings.txt", "Media"], rest[-4:])
+            self.assertIn(INSTALL_DIR + "\\uninstall.exe", rest)
+
+            # The high settings package was unpacked, the last box checked.
+            high_cfg = subprocess.run(["unrar", "p", "-inul", os.path.join(disc, "settingsHigh.pak"),
+                                       "Config/quality.cfg"], check=True, capture_output=True).stdout
+            with open(os.path.join(installed, "Config", "quality.cfg"), "rb") as f:
+                self.assertEqual(high_cfg, f.read())
+            with open(os.path.join(installed, "addinstf.bin"), "rb") as f:
+                self.assertEqual(bytes([1] * 16), f.read())
+
+            self.assertEqual(INSTALL_DIR, wine.reg_query(PRODUCT_KEY, "InstallDir"))
+            self.assertEqual(values["STR_VERSION_STRING"], wine.reg_query(PRODUCT_KEY, "VersionString"))
+            self.assertEqual("Ventralis Demo", wine.reg_query(UNINSTALL_KEY, "DisplayName"))
+            self.assertEqual('"' + INSTALL_DIR + '\\uninstall.exe"', wine.reg_query(UNINSTALL_KEY, "UninstallString"))
+            self.assertEqual(INSTALL_DIR + "\\" + values["PATH_GAME_EXE"], wine.reg_query(UNINSTALL_KEY, "DisplayIcon"))
+            self.assertEqual(values["STR_VERSION_STRING"], wine.reg_query(UNINSTALL_KEY, "DisplayVersion"))
+            self.assertEqual("KestrelForge", wine.reg_query(UNINSTALL_KEY, "Publisher"))
+            self.assertEqual(INSTALL_DIR, wine.reg_query(UNINSTALL_KEY, "InstallLocation"))
+            self.assertEqual("0x1", wine.reg_query(UNINSTALL_KEY, "NoModify"))
+            self.assertEqual("0x1", wine.reg_query(UNINSTALL_KEY, "NoRepair"))
+            self.assertGreater(int(wine.reg_query(UNINSTALL_KEY, "EstimatedSize"), 16), 1000)
+
+            group = wine.c_path(PROGRAMS + "\\" + values["PATH_GAME_DIR"])
+            game = lnk(os.path.join(group, values["TXT_GAME_ICON_DESCR"] + ".lnk"))
+            self.assertIn(values["PATH_GAME_EXE"], game.get("Local path", ""), game)
+            self.assertEqual(INSTALL_DIR, game.get("Working directory"), game)
+            self.assertEqual(values["TXT_GAME_ICON_DESCR"], game.get("Description"), game)
+            self.assertTrue(os.path.exists(os.path.join(group, values["TXT_UNINSTALL_ICON_DESCR"] + ".lnk")))
+            self.assertFalse(os.path.exists(os.path.join(wine.c_path(DESKTOP), values["TXT_GAME_ICON_DESCR"] + ".lnk")))
+
+            # Play starts the game and ends setup.
+            window = wine.wait_window(name="^Ventralis Demo$")
+            wine.focus(window)
+            self.click(wine, *PLAY_BUTTON)
+            engine = wine.wait_window(name="^KFR engine$", timeout=60)
+            harness.wait_until(lambda: not [c for c in harness.wine_processes(wine) if "-CDPath" in c], 60, 0.3,
+                               "setup to end")
+            wine.focus(engine)
+            wine.key("Escape")
+            harness.wait_until(lambda: not any("VentralisDemo" in " ".join(c) for c in harness.wine_processes(wine)),
+                               30, 0.3, "the game to end")
+
+            # Uninstall from the play menu, with the real uninstall.exe:
+            # nothing of the installation stays.
+            # The double's record files live outside the installation.
+            msgbox_double.install(installed)
+            answers = wine.c_path("C:\\users\\root\\Temp")
+            msgbox_double.queue_answers(answers, 1, 1)
+            env = {"KFR_MSGBOX_DOUBLE_DIR": "C:\\users\\root\\Temp"}
+            self.assertEqual(0, wine.run("D:\\disc\\setup.exe", timeout=60, env=env))
+            window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+            wine.focus(window)
+            time.sleep(1)
+            self.click(wine, *UNINSTALL_BUTTON)
+            harness.wait_until(lambda: not os.path.exists(installed), 90, 0.5, "the uninstallation")
+            self.assertFalse(os.path.exists(group))
+            self.assertIsNone(wine.reg_query(UNINSTALL_KEY, "DisplayName"))
+            self.assertIsNone(wine.reg_query(PRODUCT_KEY, "InstallDir"))
+
+
+if __name__ == "__main__":
+    unittest.main()
