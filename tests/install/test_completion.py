@@ -64,34 +64,40 @@ class Completion(unittest.TestCase):
         shot = Image.open(wine.screenshot(os.path.join(wine.dir, name + ".png"))).convert("RGB")
         return shot.crop((X0, Y0, X0 + 550, Y0 + 440)).tobytes()
 
+    def install(self, wine, root, values, icon=True):
+        """From the launcher run to the relaunched play menu, by clicks."""
+        wine.map_cdrom(root)
+        self.assertEqual(0, wine.run("D:\\disc\\setup.exe", timeout=60))
+        window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+        wine.focus(window)
+        time.sleep(1)
+        self.click(wine, *INSTALL_BUTTON)
+        self.click(wine, *ACCEPT_BUTTON)
+        if not icon:
+            self.click(wine, int(values.get("INT_ICON_CB_X", "0")) + 10, ICON_BOX_CENTRE_Y)
+        self.click(wine, *OPTIONS_INSTALL)
+        harness.wait_until(lambda: wine.window_title(window) == "Ventralis Demo Installation", 60, 0.1,
+                           "the unpacking to end")
+        time.sleep(1)
+        low = (int(values["INT_QUALITY1_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
+        high = (int(values["INT_QUALITY2_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
+        self.click(wine, *low)
+        self.click(wine, *high)
+        self.click(wine, *CONTINUE_BUTTON)
+
+    def wait_play_menu(self, wine, disc):
+        play_menu = skin_model.screen(os.path.join(disc, "MediaEngl"), "back_play.tga").tobytes()
+        wine.mouse_move(1000, 10)
+        harness.wait_until(lambda: wine.find_windows(name="^Ventralis Demo$") and
+                           self.content(wine, "play") == play_menu, 90, 0.5, "the play menu")
+
     def test_the_whole_road_and_back(self):
         root, disc = medium_copy.make("road")
         values = strings_of(disc)
         with harness.Session("road") as wine:
-            wine.map_cdrom(root)
-            self.assertEqual(0, wine.run("D:\\disc\\setup.exe", timeout=60))
-            window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
-            wine.focus(window)
-            time.sleep(1)
-            self.click(wine, *INSTALL_BUTTON)
-            self.click(wine, *ACCEPT_BUTTON)
             # The desktop icon box cleared: no desktop shortcut.
-            self.click(wine, int(values.get("INT_ICON_CB_X", "0")) + 10, ICON_BOX_CENTRE_Y)
-            self.click(wine, *OPTIONS_INSTALL)
-            harness.wait_until(lambda: wine.window_title(window) == "Ventralis Demo Installation", 60, 0.1,
-                               "the unpacking to end")
-            time.sleep(1)
-            low = (int(values["INT_QUALITY1_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
-            high = (int(values["INT_QUALITY2_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
-            self.click(wine, *low)
-            self.click(wine, *high)
-            self.click(wine, *CONTINUE_BUTTON)
-
-            # The relaunch comes up on the play menu.
-            play_menu = skin_model.screen(os.path.join(disc, "MediaEngl"), "back_play.tga").tobytes()
-            wine.mouse_move(1000, 10)
-            harness.wait_until(lambda: wine.find_windows(name="^Ventralis Demo$") and
-                               self.content(wine, "play") == play_menu, 90, 0.5, "the play menu")
+            self.install(wine, root, values, icon=False)
+            self.wait_play_menu(wine, disc)
 
             installed = wine.c_path(INSTALL_DIR)
             with open(os.path.join(installed, "install.log"), "rb") as f:
@@ -168,6 +174,66 @@ class Completion(unittest.TestCase):
             self.assertFalse(os.path.exists(group))
             self.assertIsNone(wine.reg_query(UNINSTALL_KEY, "DisplayName"))
             self.assertIsNone(wine.reg_query(PRODUCT_KEY, "InstallDir"))
+
+    def test_additional_installers_once_each_and_resumed_as_windows_would(self):
+        extra = ("PATH_ADD_INSTALL_5 Extra\\Inst5.exe\r\nMSG_CONFIRM_ADD_INSTALL_5 Install the runtime?\r\n"
+                 "PATH_ADD_INSTALL_6 Extra\\Inst6.exe\r\n"
+                 "PATH_ADD_INSTALL_7 Extra\\Inst7.exe\r\nMSG_CONFIRM_ADD_INSTALL_7 Install the extra?\r\n")
+        root, disc = medium_copy.make("additional", extra)
+        values = strings_of(disc)
+        folder = os.path.join(disc, "Extra")
+        for n in (5, 6, 7):
+            msgbox_double.install(folder, f"Inst{n}.exe")
+        # The medium's own installers come first: their questions are
+        # answered no; ours: yes for 5, no for 7.
+        answers = []
+        for n in range(16):
+            if values.get(f"PATH_ADD_INSTALL_{n}") and values.get(f"MSG_CONFIRM_ADD_INSTALL_{n}"):
+                answers.append(1 if n == 5 else 0)
+        msgbox_double.queue_answers(disc, *answers)
+        ran = lambda n: [r for r in msgbox_double.records(folder) if r.cmdline.split('"')[1].endswith(f"Inst{n}.exe")]
+        with harness.Session("additional") as wine:
+            self.install(wine, root, values)
+            self.wait_play_menu(wine, disc)
+            installed = wine.c_path(INSTALL_DIR)
+            asked = [c[3] for c in msgbox_double.calls(disc)]
+            self.assertIn("Install the runtime?", asked)
+            self.assertIn("Install the extra?", asked)
+            self.assertEqual((1, 1, 0), (len(ran(5)), len(ran(6)), len(ran(7))))
+            with open(os.path.join(installed, "addinstf.bin"), "rb") as f:
+                self.assertEqual(bytes([1] * 16), f.read())
+
+            # What Windows runs at the next logon: with everything handled
+            # the run ends at once, asks nothing and runs nothing.
+            resume = wine.reg_query(r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Runonce",
+                                    "__KFRAdditionalInstallation__")
+            self.assertEqual('"D:\\disc\\setup.exe" -AdditionalInstall', resume)
+            calls = len(msgbox_double.calls(disc))
+            self.assertEqual(0, wine.run("D:\\disc\\setup.exe", "-AdditionalInstall", timeout=60))
+            time.sleep(3)
+            self.assertEqual(calls, len(msgbox_double.calls(disc)))
+            self.assertEqual((1, 1, 0), (len(ran(5)), len(ran(6)), len(ran(7))))
+
+            # A restart that came after installer 5: the logon run carries on
+            # with 6 and 7, keeps the first run's install.log, and relaunches.
+            with open(os.path.join(installed, "install.log"), "rb") as f:
+                log = f.read()
+            with open(os.path.join(installed, "addinstf.bin"), "wb") as f:
+                f.write(bytes([1] * 6 + [0] * 10))
+            msgbox_double.queue_answers(disc, *([0] * 16))
+            for window in wine.find_windows(name="^Ventralis Demo$"):
+                wine.focus(window)
+                wine.key("alt+F4")
+            harness.wait_until(lambda: not [c for c in harness.wine_processes(wine) if "-CDPath" in c], 60, 0.3,
+                               "the play menu to close")
+            self.assertEqual(0, wine.run("D:\\disc\\setup.exe", "-AdditionalInstall", timeout=60))
+            self.wait_play_menu(wine, disc)
+            self.assertEqual((1, 2, 0), (len(ran(5)), len(ran(6)), len(ran(7))))
+            self.assertEqual("Install the extra?", msgbox_double.calls(disc)[-1][3])
+            with open(os.path.join(installed, "install.log"), "rb") as f:
+                self.assertEqual(log, f.read())
+            with open(os.path.join(installed, "addinstf.bin"), "rb") as f:
+                self.assertEqual(bytes([1] * 16), f.read())
 
 
 if __name__ == "__main__":

@@ -181,7 +181,8 @@ def make_template():
         for root, dirs, files in os.walk(os.path.join(users, user)):
             for name in dirs + files:
                 path = os.path.join(root, name)
-                if os.path.islink(path) and not os.path.realpath(path).startswith(prefix):
+                # "template-home" starts with "template" too: compare whole folders.
+                if os.path.islink(path) and not os.path.realpath(path).startswith(prefix + os.sep):
                     os.remove(path)
                     os.makedirs(path)
     shutil.rmtree(home, ignore_errors=True)
