@@ -13,6 +13,7 @@ import medium_copy
 import msgbox_double
 import skin_model
 
+PROBE = os.environ.get("KFR_WINDOW_PROBE", "")
 X0, Y0 = 237, 164
 INSTALL_BUTTON = (107, 328)
 ACCEPT_BUTTON = (208, 346)
@@ -234,6 +235,27 @@ class Completion(unittest.TestCase):
                 self.assertEqual(log, f.read())
             with open(os.path.join(installed, "addinstf.bin"), "rb") as f:
                 self.assertEqual(bytes([1] * 16), f.read())
+
+    def test_a_forced_restart_shows_its_notice_and_does_not_relaunch(self):
+        root, disc = medium_copy.make("forced-restart", "INT_FORCEREBOOT 1\r\n"
+                                      "MSG_FORCEREBOOT Windows restarts now to finish 100% of the setup.\r\n")
+        values = strings_of(disc)
+        with harness.Session("forced-restart") as wine:
+            self.install(wine, root, values)
+            # The notice is a system box captioned with the product's title;
+            # its text is shown literally, "%" and all.
+            box = wine.wait_window(name="^Ventralis Demo$", timeout=90)
+            out = wine.start(PROBE, "#32770", "Ventralis Demo", "text", stdout=subprocess.PIPE)
+            message, _ = out.communicate(timeout=60)
+            self.assertRegex(message.decode("utf-8"), r"^Windows restarts now to finish 100% of the setup\.\r?\n$")
+            wine.focus(box)
+            wine.key("Return")
+            # Wine answers the restart by ending the session's programs.
+            installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
+            harness.wait_until(lambda: not installers(), 60, 0.3, "setup to end")
+            time.sleep(5)
+            self.assertEqual([], installers(), "no relaunch after a restart")
+            self.assertTrue(os.path.exists(os.path.join(wine.c_path(INSTALL_DIR), "install.log")))
 
 
 if __name__ == "__main__":
