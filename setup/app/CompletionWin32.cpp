@@ -158,6 +158,10 @@ void Application::finishInstall()
     for (int n = 0; n < AdditionalInstalls::kCount; ++n) {
         if (additional.handled(n))
             continue;
+        // The window was closed meanwhile: what is left stays to do, for
+        // the next logon's run, instead of being marked handled unasked.
+        if (quitPending())
+            break;
         additional.bytes[static_cast<size_t>(n)] = 1;
         const std::string bytes(additional.bytes.begin(), additional.bytes.end());
         if (!writeWhole(bookkeeping, bytes)) {
@@ -189,7 +193,7 @@ void Application::finishInstall()
     if (instanceLock != nullptr)
         instanceLock->release();
     Sleep(500);
-    if (!sessionEnding) {
+    if (!sessionEnding && !quitPending()) {
         readExeCDPath();
         runProgram(exeCDPath, "", false);
     }
