@@ -236,6 +236,31 @@ class Completion(unittest.TestCase):
             with open(os.path.join(installed, "addinstf.bin"), "rb") as f:
                 self.assertEqual(bytes([1] * 16), f.read())
 
+    def test_a_close_during_an_additional_installer_leaves_the_rest_for_the_next_logon(self):
+        extra = "PATH_ADD_INSTALL_5 Extra\\Inst5.exe\r\nPATH_ADD_INSTALL_6 Extra\\Inst6.exe\r\n"
+        root, disc = medium_copy.make("additional-close", extra)
+        values = strings_of(disc)
+        folder = os.path.join(disc, "Extra")
+        for n in (5, 6):
+            msgbox_double.install(folder, f"Inst{n}.exe")
+        msgbox_double.queue_answers(folder, "0 after 5000")  # installer 5 runs for 5 s
+        msgbox_double.queue_answers(disc, *([0] * 16))       # the medium's own questions: no
+        with harness.Session("additional-close") as wine:
+            self.install(wine, root, values)
+            harness.wait_until(lambda: msgbox_double.calls(folder), 90, 0.2, "installer 5")
+            for window in wine.find_windows(name="^Ventralis Demo"):
+                wine.focus(window)
+                wine.key("alt+F4")
+            installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
+            harness.wait_until(lambda: not installers(), 60, 0.3, "setup to end")
+            time.sleep(3)
+            self.assertEqual([], installers(), "no relaunch after a close")
+            self.assertEqual(1, len(msgbox_double.records(folder)), "installer 6 waits for the next logon")
+            with open(os.path.join(wine.c_path(INSTALL_DIR), "addinstf.bin"), "rb") as f:
+                state = f.read()
+            self.assertEqual(1, state[5])
+            self.assertNotEqual(1, state[6])
+
     def test_a_forced_restart_shows_its_notice_and_does_not_relaunch(self):
         root, disc = medium_copy.make("forced-restart", "INT_FORCEREBOOT 1\r\n"
                                       "MSG_FORCEREBOOT Windows restarts now to finish 100% of the setup.\r\n")
