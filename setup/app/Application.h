@@ -145,6 +145,7 @@ private:
     unsigned long uiThread_ = 0;
     std::mutex titleLock_;
     std::u16string pendingTitle_;
+    std::u16string shownTitle_;
 };
 
 Application& app();

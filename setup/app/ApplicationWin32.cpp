@@ -22,8 +22,9 @@
 namespace {
 
 const wchar_t kClassName[] = L"__INSTALL_WND__";
-// A title handed over from another thread waits in pendingTitle_.
-constexpr UINT kTitleMessage = WM_APP + 1;
+// The main loop draws at most this often: faster frames show nothing new
+// (the slides fade by the clock) and took the unpacking thread's processor.
+constexpr DWORD kFramePeriodMs = 33;
 constexpr COLORREF kBandColour = RGB(11, 35, 49);
 
 LRESULT CALLBACK forwardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -115,9 +116,13 @@ void Application::updatePass()
 
 void Application::renderFrame()
 {
-    std::lock_guard<std::recursive_mutex> lock(drawLock_);
-    updatePass();
-    redraw();
+    {
+        std::lock_guard<std::recursive_mutex> lock(drawLock_);
+        updatePass();
+        redraw();
+    }
+    if (GetCurrentThreadId() == uiThread_)
+        applyPendingTitle();
 }
 
 void Application::showScreen(Screen& screen)
@@ -161,10 +166,6 @@ intptr_t Application::windowProc(void* hwnd, uint32_t message, uintptr_t wParam,
 {
     if (window == nullptr)
         window = hwnd; // messages sent while CreateWindow runs
-    if (message == kTitleMessage) {
-        applyPendingTitle();
-        return 0;
-    }
     if (routeWindowMessage(*this, message, wParam, lParam) == Routed::Erased)
         return 1;
     return DefWindowProcW(static_cast<HWND>(hwnd), message, wParam, lParam);
@@ -183,11 +184,10 @@ void Application::showTitle(const std::u16string& title)
         pendingTitle_ = title;
     }
     // SetWindowText from another thread would wait for this one, which may
-    // itself be waiting for that thread (the drawing lock, the end of a run).
+    // itself be waiting for that thread (the drawing lock, the end of a
+    // run): such a title waits for this thread's next frame.
     if (GetCurrentThreadId() == uiThread_)
         applyPendingTitle();
-    else
-        PostMessageW(static_cast<HWND>(window), kTitleMessage, 0, 0);
 }
 
 void Application::applyPendingTitle()
@@ -195,7 +195,9 @@ void Application::applyPendingTitle()
     std::u16string title;
     {
         std::lock_guard<std::mutex> lock(titleLock_);
-        title = pendingTitle_;
+        if (pendingTitle_ == shownTitle_)
+            return;
+        title = shownTitle_ = pendingTitle_;
     }
     SetWindowTextW(static_cast<HWND>(window), reinterpret_cast<const wchar_t*>(title.c_str()));
 }
@@ -315,6 +317,7 @@ bool Application::run()
 {
     MSG message{};
     PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    DWORD lastFrame = GetTickCount() - kFramePeriodMs;
     while (message.message != WM_QUIT) {
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -322,7 +325,15 @@ bool Application::run()
         } else if (windowActiveFlag) {
             if (FindWindowW(L"ORB_KERNEL", L"KFR engine") != nullptr)
                 break;
-            renderFrame();
+            const DWORD since = GetTickCount() - lastFrame;
+            if (since >= kFramePeriodMs) {
+                lastFrame = GetTickCount();
+                renderFrame();
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, kFramePeriodMs - since, QS_ALLINPUT);
+            }
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, kFramePeriodMs, QS_ALLINPUT);
         }
     }
     abandonInstall(INFINITE);
