@@ -322,18 +322,19 @@ bool Application::run()
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
-        } else if (windowActiveFlag) {
+        } else {
+            // The game's engine window ends setup; looked for also while
+            // the game's own window has taken the activation.
             if (FindWindowW(L"ORB_KERNEL", L"KFR engine") != nullptr)
                 break;
             const DWORD since = GetTickCount() - lastFrame;
-            if (since >= kFramePeriodMs) {
+            if (windowActiveFlag && since >= kFramePeriodMs) {
                 lastFrame = GetTickCount();
                 renderFrame();
             } else {
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, kFramePeriodMs - since, QS_ALLINPUT);
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, since < kFramePeriodMs ? kFramePeriodMs - since : kFramePeriodMs,
+                                          QS_ALLINPUT);
             }
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, kFramePeriodMs, QS_ALLINPUT);
         }
     }
     abandonInstall(INFINITE);
