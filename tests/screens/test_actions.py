@@ -1,7 +1,7 @@
 """The menu actions that reach outside setup, under Wine on a copy of the
 demo medium whose MsgBox.exe is the recording double: the reader offer
-before the manual, the folder browser, and the language step waiting for
-the disc."""
+before the manual with the medium's own reader installer, the folder
+browser, and the language step waiting for the disc."""
 import os
 import stat
 import time
@@ -10,6 +10,7 @@ import unittest
 from PIL import Image
 
 import harness
+import installer_log
 import medium_copy
 import msgbox_double
 
@@ -55,10 +56,7 @@ class Actions(unittest.TestCase):
         wine.click(X0 + x, Y0 + y)
 
     def test_reader_offer_before_the_manual(self):
-        root, disc = medium_copy.make("actions-reader", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
-        reader = os.path.join(disc, "Reader")
-        os.makedirs(reader)
-        msgbox_double.install(reader, "ReaderSetup.exe")
+        root, disc = medium_copy.make("actions-reader")
         msgbox_double.queue_answers(disc, 0, 1)
         with harness.Session("actions-reader") as wine:
             log = browser_hook(wine, root)
@@ -66,6 +64,7 @@ class Actions(unittest.TestCase):
             window = self.start_setup(wine)
             opened = lambda n: harness.wait_until(
                 lambda: sum("manual.pdf" in l for l in lines(log)) >= n, 30, 0.3, f"manual opened {n} times")
+            reader_runs = lambda: installer_log.starts(wine, "ReaderSetup.exe")
 
             # No: no installer, the manual opens anyway.
             self.click(wine, *MANUAL_BUTTON)
@@ -74,32 +73,28 @@ class Actions(unittest.TestCase):
             self.assertEqual(1, len(offer))
             self.assertEqual("2", offer[0][0])
             self.assertEqual("The manual needs a PDF reader. Install one now?", offer[0][3])
-            self.assertEqual([], msgbox_double.calls(reader))
+            self.assertEqual([], reader_runs())
 
-            # Yes: the installer runs with an empty argument text, then the manual.
+            # Yes: the medium's reader installer runs with an empty argument
+            # text and is waited for, then the manual opens.
             wine.focus(window)
             self.click(wine, *MANUAL_BUTTON)
             opened(2)
-            runs = msgbox_double.records(reader)
-            self.assertEqual(1, len(runs))
-            self.assertEqual([], runs[0].args)
+            self.assertEqual([("ReaderSetup.exe", "")], reader_runs())
+            self.assertIsNotNone(wine.reg_query(READER_KEY, "Installed"), "setup waited for the installer to end")
 
-            # With the reader's key present there is no question.
-            wine.reg_add(READER_KEY, "Installed", "1")
+            # The reader it registered is found: no question any more.
             wine.focus(window)
             self.click(wine, *MANUAL_BUTTON)
             opened(3)
             self.assertEqual(2, len(msgbox_double.calls(disc)))
-            self.assertEqual(1, len(msgbox_double.records(reader)))
+            self.assertEqual(1, len(reader_runs()))
 
     def test_a_close_while_a_question_waits_ends_setup(self):
         """Alt+F4 while the reader offer is open: the answer that comes after
         the window is gone starts nothing, setup ends with the question, and
         its single-instance lock is free for the next start."""
-        root, disc = medium_copy.make("actions-close", "PATH_READER_INSTALL Reader\\ReaderSetup.exe\r\n")
-        reader = os.path.join(disc, "Reader")
-        os.makedirs(reader)
-        msgbox_double.install(reader, "ReaderSetup.exe")
+        root, disc = medium_copy.make("actions-close")
         msgbox_double.queue_answers(disc, "1 after 5000")
         installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
         with harness.Session("actions-close") as wine:
@@ -111,7 +106,7 @@ class Actions(unittest.TestCase):
             wine.focus(window)
             wine.key("alt+F4")
             harness.wait_until(lambda: not installers(), 60, 0.3, "setup to end after the question")
-            self.assertEqual([], msgbox_double.records(reader), "no reader installer after the close")
+            self.assertEqual([], installer_log.starts(wine), "no reader installer after the close")
             self.assertEqual([], [l for l in lines(log) if "manual.pdf" in l], "no manual after the close")
 
             self.start_setup(wine)

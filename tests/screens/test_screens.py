@@ -44,6 +44,9 @@ class Screens(unittest.TestCase):
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{cls.browser_log}"\n')
         os.chmod(browser, os.stat(browser).st_mode | stat.S_IEXEC)
         cls.wine.reg_add(r"HKCU\Software\Wine\WineBrowser", "Browsers", browser)
+        # A reader counts as installed, so that the manual opens without the
+        # reader offer (test_actions.py answers that offer).
+        cls.wine.reg_add(r"HKCU\SOFTWARE\Adobe\Acrobat Reader", "Installed", "1")
         cls.wine.map_cdrom(MEDIUM)
         cls.setup = cls.wine.start("D:\\setup.exe", "-CDPath", "D:\\")
         cls.window = cls.wine.wait_window(name="^Ventralis Demo", timeout=60)

@@ -7,8 +7,12 @@ the documents are well formed, and the generator is deterministic.
 Checks the game's packages too: every PATH_SOURCE entry parses, names an
 existing disk marker and archive, and declares the unpacked size that
 unrar lists; the contents cover what the extraction must cope with; the
-archives come out the same on every run. With KFR_MEDIUM_DIR set to a
-built medium, that medium is checked as well.
+archives come out the same on every run. The string tables hold every key
+their program reads, with web addresses on reserved example hosts only and
+extra removals that stay inside the installation folder. With
+KFR_MEDIUM_DIR set to a built medium, that medium is checked as well: its
+packages, and the outside installers and documents where its table names
+them.
 
     python3 tests/screens/test_skin.py
     KFR_MEDIUM_DIR=build/medium python3 tests/screens/test_skin.py
@@ -26,6 +30,7 @@ import unittest.mock
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "medium", "skin", "make_skin.py")
 STRINGS = os.path.join(ROOT, "tools", "medium", "MediaEngl", "strings.txt")
+UNINSTALLER_STRINGS = os.path.join(ROOT, "tools", "medium", "Media", "strings.txt")
 PACKAGER = os.path.join(ROOT, "tools", "medium", "packages.py")
 MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 
@@ -299,13 +304,25 @@ class SkinTest(unittest.TestCase):
 
 MIB = 1 << 20
 ENTRY = re.compile(r"([^: ]+):([^ ]+) ([0-9]+)")
-# Every key the installation start, the progress and quality screens and
-# the extraction read, besides the package entries.
-INSTALL_KEYS = ["STR_OK", "STR_YES", "STR_NO", "PATH_GAME_EXE", "PATH_MAIN_EXECUTABLE", "MSG_INSERT_DISK",
-                "MSG_WRONG_PATH", "MSG_OUT_OF_SPACE1", "MSG_OUT_OF_SPACE2", "MSG_OUT_OF_SPACE3", "MSG_MB",
-                "MSG_ARE_YOU_SURE", "INT_PROGRESS_PERCENT_X", "INT_QUALITY1_X", "INT_QUALITY2_X",
-                "INT_QUALITY_Y"]
+# Every key setup reads that needs a value on the demo medium, besides the
+# numbered families and the measured package entries.
+SETUP_KEYS = ["STR_APP_TITLE", "STR_OK", "STR_YES", "STR_NO", "STR_VERSION_STRING", "LNG_CHARSET",
+              "URL_HOMEPAGE", "URL_SPONSOR_HOMEPAGE", "PATH_GAME_DIR", "PATH_GAME_EXE", "PATH_MAIN_EXECUTABLE",
+              "PATH_README", "PATH_MANUAL", "PATH_READER_INSTALL", "INT_FORCEREBOOT", "INT_ICON_CB_X",
+              "INT_PROGRESS_PERCENT_X", "INT_QUALITY1_X", "INT_QUALITY2_X", "INT_QUALITY_Y",
+              "TXT_SELECT_DIRECTORY", "TXT_GAME_ICON_DESCR", "TXT_README_ICON_DESCR", "TXT_SITE_ICON_DESCR",
+              "TXT_SPONSOR_SITE_ICON_DESCR", "TXT_UNINSTALL_ICON_DESCR", "MSG_WRONG_PATH", "MSG_OUT_OF_SPACE1",
+              "MSG_OUT_OF_SPACE2", "MSG_OUT_OF_SPACE3", "MSG_MB", "MSG_INSERT_DISK", "MSG_ARE_YOU_SURE",
+              "MSG_CONFIRM_READER_INSTALL", "MSG_FORCEREBOOT"]
+# Every key the uninstaller reads from its own table, besides DEL_FILE_NAME_<n>.
+UNINSTALLER_KEYS = ["STR_APP_TITLE", "STR_YES", "STR_NO", "MSG_CONFIRM_UNINSTALL", "MSG_UNINSTALL_SUCCESS",
+                    "MSG_UNINSTALL_FAIL"]
+# Web addresses in shipped tables point at hosts reserved for examples.
+EXAMPLE_URL = re.compile(r"https://(www\.)?example\.(com|org)(/[A-Za-z0-9_./-]*)?")
 SETTINGS = ["settingsLow.pak", "settingsHigh.pak"]
+# The additional installer's copy that asks Windows for a restart; the medium
+# carries it for tests that name it in a table of their own.
+RESTART_INSTALLER = "Runtime\\DemoRuntimeSetupRestart.exe"
 
 
 def unrar(*args):
@@ -388,12 +405,16 @@ class PackagesTest(MediumChecks, unittest.TestCase):
         msgbox = os.path.join(inputs, "msgbox.exe")
         with open(msgbox, "wb") as f:
             f.write(b"MZ" + b"box" * 5000)
+        cls.readme = os.path.join(inputs, "readme.txt")
+        with open(cls.readme, "wb") as f:
+            f.write(b"READ ME\r\n")
 
         def run(name, umask):
             out = os.path.join(cls.work.name, name)
             # The second run differs in what the build machine may differ in.
             env = dict(os.environ, TZ="Pacific/Auckland" if umask else "UTC")
-            lines = subprocess.run([sys.executable, PACKAGER, "--out", out, "--game", cls.game, "--msgbox", msgbox],
+            lines = subprocess.run([sys.executable, PACKAGER, "--out", out, "--game", cls.game, "--msgbox", msgbox,
+                                    "--readme", cls.readme],
                                    env=env, capture_output=True, text=True, check=True,
                                    preexec_fn=(lambda: os.umask(umask)) if umask else None).stdout
             return out, lines
@@ -442,17 +463,61 @@ class PackagesTest(MediumChecks, unittest.TestCase):
         main = os.path.basename(self.table["PATH_MAIN_EXECUTABLE"].replace("\\", "/"))
         with open(os.path.join(self.root, main), "rb") as copied, open(self.game, "rb") as original:
             self.assertEqual(original.read(), copied.read(), "the main executable lies in the root too")
+        # The read-me shortcut points into the installation folder.
+        readme = self.table["PATH_README"].replace("\\", "/")
+        self.assertEqual(os.path.getsize(self.readme), files.get(readme), "the read-me under PATH_README")
 
     def test_packages_are_the_same_on_every_run(self):
         self.assertEqual(digests(self.root), digests(self.again))
 
-    def test_committed_table_holds_the_fixed_keys_only(self):
+
+def numbered(table, family):
+    """{n: value} of the keys <family><n>."""
+    found = {}
+    for key, value in table.items():
+        number = re.fullmatch(re.escape(family) + r"(0|[1-9][0-9]*)", key)
+        if number:
+            found[int(number.group(1))] = value
+    return found
+
+
+class TablesTest(unittest.TestCase):
+    def test_setup_table_holds_every_key_and_no_measured_one(self):
         committed = read_table(STRINGS)
-        for key in INSTALL_KEYS:
+        for key in SETUP_KEYS:
             self.assertTrue(committed.get(key), key)
         for key in committed:
             self.assertFalse(key.startswith("PATH_SOURCE") or key == "INT_SPACE_NEED",
                              f"{key} is measured when the medium is built")
+        for key in ("URL_HOMEPAGE", "URL_SPONSOR_HOMEPAGE"):
+            self.assertRegex(committed[key], "^" + EXAMPLE_URL.pattern + "$", key)
+        self.assertIn("\\", committed["PATH_GAME_DIR"], "a program group of two levels")
+        self.assertEqual("0", committed["INT_FORCEREBOOT"], "a forced restart would end every installation's session")
+        # The medium's additional installers: one asked for, one run without
+        # a question; a question always belongs to an installer.
+        installers = numbered(committed, "PATH_ADD_INSTALL_")
+        questions = numbered(committed, "MSG_CONFIRM_ADD_INSTALL_")
+        self.assertTrue(all(0 <= n < 16 for n in installers), installers)
+        asked = {n for n, path in installers.items() if path and questions.get(n)}
+        unasked = {n for n, path in installers.items() if path and not questions.get(n)}
+        self.assertTrue(asked and unasked, (installers, questions))
+        self.assertLessEqual({n for n, q in questions.items() if q}, asked)
+
+    def test_uninstaller_table_holds_its_keys_and_removes_inside_the_installation(self):
+        table = read_table(UNINSTALLER_STRINGS)
+        for key in UNINSTALLER_KEYS:
+            self.assertTrue(table.get(key), key)
+        removals = numbered(table, "DEL_FILE_NAME_")
+        self.assertTrue(removals)
+        for n, path in removals.items():
+            with self.subTest(path=path):
+                # The uninstaller deletes a folder with everything in it: a
+                # path that leaves the installation folder would take the
+                # user's files.
+                self.assertLess(n, 512)
+                self.assertNotIn(":", path)
+                parts = re.split(r"[\\/]", path)
+                self.assertTrue(all(part not in ("", ".", "..") for part in parts), parts)
 
 
 @unittest.skipUnless(os.path.isfile(os.path.join(MEDIUM, "MediaEngl", "strings.txt")),
@@ -462,11 +527,39 @@ class BuiltMediumTest(MediumChecks, unittest.TestCase):
         for language in ("MediaEngl",):
             table = read_table(os.path.join(MEDIUM, language, "strings.txt"))
             self.check_packages(MEDIUM, table)
-            for key in INSTALL_KEYS:
+            for key in SETUP_KEYS:
                 self.assertTrue(table.get(key), key)
             main = os.path.basename(table["PATH_MAIN_EXECUTABLE"].replace("\\", "/"))
             self.assertTrue(os.path.isfile(os.path.join(MEDIUM, main)), main)
             self.assertTrue(os.path.isfile(os.path.join(MEDIUM, "cd1")) or os.path.isdir(os.path.join(MEDIUM, "cd1")))
+
+    def test_outside_installers_and_documents_where_the_table_names_them(self):
+        table = read_table(os.path.join(MEDIUM, "MediaEngl", "strings.txt"))
+        installers = [path for path in numbered(table, "PATH_ADD_INSTALL_").values() if path]
+        self.assertTrue(installers)
+        self.assertNotIn(RESTART_INSTALLER, table.values(), "no table runs the restart copy")
+
+        def program(path):
+            with open(host_path(MEDIUM, path), "rb") as f:
+                data = f.read()
+            self.assertTrue(data.startswith(b"MZ"), path)
+            return data
+
+        runtime = program(installers[0])
+        for path in installers + [RESTART_INSTALLER]:
+            self.assertEqual(runtime, program(path), f"{path} is the additional installer")
+        self.assertNotEqual(runtime, program(table["PATH_READER_INSTALL"]), "the reader has its own installer")
+        for key in ("PATH_README", "PATH_MANUAL"):
+            self.assertTrue(os.path.isfile(host_path(MEDIUM, table[key])), key)
+
+        # The read-me shortcut's target: the medium's read-me, unpacked under
+        # the same path into the installation folder.
+        readme = table["PATH_README"].replace("\\", "/")
+        packed = [entry[1] for entry in package_entries(table).values()
+                  if readme in listing(host_path(MEDIUM, entry[1]))]
+        self.assertEqual(1, len(packed), packed)
+        with open(host_path(MEDIUM, table["PATH_README"]), "rb") as f:
+            self.assertEqual(f.read(), unrar("p", "-cfg-", "-inul", host_path(MEDIUM, packed[0]), readme))
 
 
 if __name__ == "__main__":

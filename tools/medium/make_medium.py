@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Lays out the demo medium: the programs, the UnRAR library, the game's
-packages on two discs (the folders cd1 and cd2, which are also their disk
-markers), the settings packages, the shared pictures and music, and the
-language folders. Everything is generated here from text and Debian tools,
-deterministically.
+"""Lays out the demo medium: the programs, the UnRAR library, the outside
+installers, the game's packages on two discs (the folders cd1 and cd2,
+which are also their disk markers), the settings packages, the shared
+pictures and music, and the language folders. Everything is generated here
+from text and Debian tools, deterministically.
 
     make_medium.py --out DIR --setup setup.exe --unrar unrar.dll
                    --msgbox MsgBox.exe --game VentralisDemo.exe
+                   --addinstall DemoRuntimeSetup.exe --reader ReaderSetup.exe
                    [--uninstall uninstall.exe]
+
+The outside installers lie where the first language's table names them
+(PATH_ADD_INSTALL_<n>, PATH_READER_INSTALL), and the additional installer
+once more as RESTART_INSTALLER, which no table names: under that name it
+asks Windows for a restart, for tests and demonstrations that name it in
+a table of their own.
 """
 import argparse
 import os
@@ -22,6 +29,7 @@ import packages  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LANGUAGES = ("MediaEngl",)
+RESTART_INSTALLER = "Runtime\\DemoRuntimeSetupRestart.exe"
 CONVERT = "/usr/bin/convert"
 
 # The installer's palette.
@@ -34,6 +42,11 @@ PALE = "#D8F3F6"
 
 def run(*args, **kwargs):
     subprocess.run(list(args), check=True, **kwargs)
+
+
+def host_path(root, path):
+    """A medium path from a table ("\\" separated) below the host folder root."""
+    return os.path.join(root, *path.split("\\"))
 
 
 def sox(*args):
@@ -89,6 +102,19 @@ def music(out, work):
     run("oggenc", "-Q", "-q", "4", "--serial", "20261215", "-o", out, final)
 
 
+def outside_installers(table, addinstall, reader):
+    """{medium path: program} for every installer the table names, and the
+    restart copy."""
+    keys = packages.read_table(table)
+    programs = {RESTART_INSTALLER: addinstall}
+    for n in range(16):
+        if keys.get(f"PATH_ADD_INSTALL_{n}"):
+            programs[keys[f"PATH_ADD_INSTALL_{n}"]] = addinstall
+    if keys.get("PATH_READER_INSTALL"):
+        programs[keys["PATH_READER_INSTALL"]] = reader
+    return programs
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--out", required=True)
@@ -96,6 +122,8 @@ def main():
     p.add_argument("--unrar", required=True)
     p.add_argument("--msgbox", required=True)
     p.add_argument("--game", required=True)
+    p.add_argument("--addinstall", required=True)
+    p.add_argument("--reader", required=True)
     p.add_argument("--uninstall")
     a = p.parse_args()
 
@@ -107,13 +135,28 @@ def main():
     shutil.copy(a.msgbox, os.path.join(out, "MsgBox.exe"))
     if a.uninstall:
         shutil.copy(a.uninstall, os.path.join(out, "uninstall.exe"))
+    # Every language names the same programs; the first one's table says which.
+    first_table = os.path.join(HERE, LANGUAGES[0], "strings.txt")
+    for path, program in outside_installers(first_table, a.addinstall, a.reader).items():
+        target = host_path(out, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy(program, target)
     # The uninstaller's table, for an uninstaller started from the medium;
     # the installed one gets its copy from the first package.
     uninstaller_table = os.path.join(HERE, "Media", "strings.txt")
     shutil.copytree(os.path.dirname(uninstaller_table), os.path.join(out, "Media"))
-    # Every language names the same executables; the first one's table says which.
-    package_lines = packages.lay_out(out, a.game, a.msgbox, os.path.join(HERE, LANGUAGES[0], "strings.txt"),
-                                     uninstaller_table)
+
+    # The language folders come before the packages, which carry the
+    # read-me of the first one.
+    for language in LANGUAGES:
+        folder = os.path.join(out, language)
+        shutil.copytree(os.path.join(HERE, language), folder)
+        skin = os.path.join(HERE, "skin", "make_skin.py")
+        if os.path.exists(skin):
+            run(sys.executable, skin, "--out", folder, "--main-media", os.path.join(out, "MainMedia"))
+    readme = host_path(out, packages.read_table(first_table).get("PATH_README", ""))
+    package_lines = packages.lay_out(out, a.game, a.msgbox, first_table, uninstaller_table,
+                                     readme if os.path.isfile(readme) else None)
 
     with tempfile.TemporaryDirectory() as work:
         main_media = os.path.join(out, "MainMedia")
@@ -123,19 +166,14 @@ def main():
         music(os.path.join(main_media, "Back.ogg"), work)
 
     for language in LANGUAGES:
-        folder = os.path.join(out, language)
-        shutil.copytree(os.path.join(HERE, language), folder)
         # The package entries and the space they need are measured while
         # the packages are made, never written by hand.
-        table = os.path.join(folder, "strings.txt")
+        table = os.path.join(out, language, "strings.txt")
         with open(table, "rb") as f:
             ends_in_newline = f.read().endswith(b"\n")
         with open(table, "ab") as f:
             f.write(("" if ends_in_newline else "\r\n").encode("cp1252"))
             f.write("".join(line + "\r\n" for line in package_lines).encode("cp1252"))
-        skin = os.path.join(HERE, "skin", "make_skin.py")
-        if os.path.exists(skin):
-            run(sys.executable, skin, "--out", folder, "--main-media", os.path.join(out, "MainMedia"))
     print(f"medium ready in {out}")
 
 

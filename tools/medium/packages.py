@@ -10,6 +10,7 @@ settings packages of the quality screen lie in the medium's root.
 
     packages.py --out DIR --game VentralisDemo.exe --msgbox MsgBox.exe
                 [--table MediaEngl/strings.txt] [--uninstaller-table Media/strings.txt]
+                [--readme readme.txt]
 
 prints the lines the language's strings.txt needs for these packages.
 """
@@ -88,11 +89,13 @@ ABOUT_DE = text_file(
     "Das Team von KestrelForge")
 
 
-def game_packages(game, game_path, msgbox, uninstaller_table):
+def game_packages(game, game_path, msgbox, uninstaller_table, readme=None):
     """The packages in the order of their entries: (entry number, disk
     marker, archive path relative to the medium, files, empty folders).
     Files map archive names ('/' separated) to their bytes. The numbers
-    leave a gap, as a publisher's table may after dropping a package."""
+    leave a gap, as a publisher's table may after dropping a package.
+    `readme`, (archive name, host path), puts the read-me into the program
+    package."""
     with open(game, "rb") as f:
         game_bytes = f.read()
     with open(msgbox, "rb") as f:
@@ -104,6 +107,11 @@ def game_packages(game, game_path, msgbox, uninstaller_table):
         "MsgBox.exe": msgbox_bytes,  # the uninstaller's boxes
         "Media/strings.txt": table_bytes,  # the uninstaller's string table
     }
+    if readme:
+        # The read-me shortcut points into the installation folder, at the
+        # path under which the menus open the medium's copy.
+        with open(readme[1], "rb") as f:
+            program[readme[0]] = f.read()
     data1 = {
         "Data/Ships/kite.shp": ship("Kite", 120, 8, 340),
         "Data/Ships/mule.shp": ship("Mule", 310, 64, 190),
@@ -187,11 +195,15 @@ def read_table(path):
     return table
 
 
-def lay_out(out, game, msgbox, table, uninstaller_table):
+def lay_out(out, game, msgbox, table, uninstaller_table, readme=None):
     """Writes the packages and the main executable into the medium `out`;
-    returns the strings.txt lines that go with them."""
+    returns the strings.txt lines that go with them. `readme`, a host
+    path, is packed under the table's PATH_README."""
     keys = read_table(table)
     game_path = keys["PATH_GAME_EXE"].replace("\\", "/")
+    readme_entry = None
+    if readme and keys.get("PATH_README"):
+        readme_entry = (keys["PATH_README"].replace("\\", "/"), readme)
     main_exe = keys["PATH_MAIN_EXECUTABLE"].replace("\\", "/")
     # The installation start copies the main executable from the medium's
     # root before anything is unpacked.
@@ -200,7 +212,8 @@ def lay_out(out, game, msgbox, table, uninstaller_table):
     lines = []
     unpacked = 0
     with tempfile.TemporaryDirectory() as work:
-        for number, marker, archive, files, empty in game_packages(game, game_path, msgbox, uninstaller_table):
+        for number, marker, archive, files, empty in game_packages(game, game_path, msgbox, uninstaller_table,
+                                                                   readme_entry):
             size = pack(os.path.join(out, archive), files, empty, work)
             unpacked += size
             lines.append(f"PATH_SOURCE{number} {marker}:{archive.replace('/', chr(92))} {size}")
@@ -219,9 +232,10 @@ def main():
     p.add_argument("--table", default=os.path.join(HERE, "MediaEngl", "strings.txt"),
                    help="the language table that names the game's executables")
     p.add_argument("--uninstaller-table", default=os.path.join(HERE, "Media", "strings.txt"))
+    p.add_argument("--readme", help="the read-me to pack under the table's PATH_README")
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
-    for line in lay_out(a.out, a.game, a.msgbox, a.table, a.uninstaller_table):
+    for line in lay_out(a.out, a.game, a.msgbox, a.table, a.uninstaller_table, a.readme):
         print(line)
     return 0
 
