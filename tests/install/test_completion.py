@@ -9,6 +9,7 @@ import unittest
 from PIL import Image
 
 import harness
+import installer_log
 import medium_copy
 import msgbox_double
 import skin_model
@@ -260,6 +261,26 @@ class Completion(unittest.TestCase):
                 state = f.read()
             self.assertEqual(1, state[5])
             self.assertNotEqual(1, state[6])
+
+    def test_an_installer_that_restarts_windows_stops_the_loop(self):
+        extra = ("PATH_ADD_INSTALL_5 Runtime\\DemoRuntimeSetupRestart.exe\r\n"
+                 "PATH_ADD_INSTALL_6 Runtime\\DemoRuntimeSetup.exe\r\n")
+        root, disc = medium_copy.make("additional-restart", extra)
+        values = strings_of(disc)
+        msgbox_double.queue_answers(disc, *([0] * 16))  # the medium's own questions: no
+        with harness.Session("additional-restart") as wine:
+            self.install(wine, root, values)
+            harness.wait_until(lambda: ("DemoRuntimeSetupRestart.exe", "") in installer_log.starts(wine), 90, 0.3,
+                               "the restarting installer")
+            installers = lambda: [c for c in harness.wine_processes(wine) if "-CDPath" in c]
+            harness.wait_until(lambda: not installers(), 60, 0.3, "the session's end to end setup")
+            time.sleep(3)
+            self.assertEqual([], installers(), "no relaunch during a restart")
+            names = [name for name, _ in installer_log.starts(wine)]
+            self.assertNotIn("DemoRuntimeSetup.exe", names, "the next installer waits for the next logon")
+            with open(os.path.join(wine.c_path(INSTALL_DIR), "addinstf.bin"), "rb") as f:
+                state = f.read()
+            self.assertEqual((1, 0), (state[5], state[6]))
 
     def test_a_forced_restart_shows_its_notice_and_does_not_relaunch(self):
         root, disc = medium_copy.make("forced-restart", "INT_FORCEREBOOT 1\r\n"
