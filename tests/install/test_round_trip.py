@@ -33,6 +33,9 @@ PROGRAM_FILES_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion"
 DESKTOP = "C:\\users\\root\\Desktop"
 PROGRAMS = "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
 REGISTRY_ROOTS = (r"HKCU\Software", r"HKLM\Software")
+RESUME_KEY = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Runonce"
+RESUME_NAME = "__KFRAdditionalInstallation__"
+RESUME_VALUE = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Runonce -> " + RESUME_NAME
 
 TEMP = r"C:\\users\\[^\\]+\\(AppData\\Local\\)?Temp\\"
 # What may differ after the round trip: (what, pattern over the snapshot's
@@ -51,23 +54,35 @@ LEFT_KEYS = [
     ("the resume entry", r"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"
                          r"( -> __KFRAdditionalInstallation__)?",
      "every launcher run arms it, so that an installation a restart interrupts carries on at the next "
-     "logon; Windows deletes it at that logon, whose run ends at once without an installation (Wine "
-     "never runs the user's RunOnce)"),
+     "logon, where Windows deletes it before it runs the command (Wine never runs the user's "
+     "RunOnce); what that run leaves is the last fault below"),
+]
+LEFT_BY_WINE = [
     ("Wine's sound devices", r"HKEY_CURRENT_USER\\Software\\Wine\\Drivers\\winealsa\.drv(\\.*)?|"
                              r"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\MMDevices(\\.*)?",
      "Wine registers its ALSA devices when a program first opens one (setup's music); two runs "
      "without setup change nothing"),
 ]
-REMOVED_FILES = [
-    ("the empty desktop folder", r"C:\\users\\[^\\]+\\Desktop",
-     "the uninstaller removes every folder above a listed entry that has become empty, up to the "
-     "drive, whether setup made it or not; the desktop shortcut is the only thing on this "
-     "prefix's desktop (Windows keeps desktop.ini there)"),
-]
-# Left behind although they belong to the installation; asserted on their
-# own below (expected failures) and reported.
+
+# Faults the round trip finds, each asserted on its own below as an expected
+# failure and reported; each follows the removal as it is laid down, so
+# changing it is a decision.
+# 1, 2. setup makes the company folder and key above the product's own; the
+# uninstaller's passes cannot remove the folder while uninstall.exe still
+# lies below it, its batch removes only the installation folder, and it
+# deletes only the product's subkey of the company key.
 COMPANY_FOLDER = PROGRAM_FILES + "\\KestrelForge"
 COMPANY_KEY = r"HKEY_CURRENT_USER\Software\KestrelForge"
+# 3. The uninstaller removes every folder above a listed entry that has
+# become empty, up to the drive, whether setup made it or not: with the
+# desktop shortcut gone the empty desktop folder goes too, and the next
+# installation with a desktop shortcut then stops on a "File not found."
+# system box.
+# 4. The resume entry outlives the uninstallation: the run it starts at the
+# next logon is a launcher run, which writes the product key again
+# (ExeCDPath) and arms the entry again, at every logon while the disc is in
+# the drive.
+
 # Something of another program in the program folder: the uninstaller must
 # leave it, and it keeps that folder from being an empty ancestor.
 NEIGHBOUR = PROGRAM_FILES + "\\Other Game\\keep.txt"
@@ -102,7 +117,7 @@ def files_of(wine):
     return found
 
 
-def _quoted(text, at):
+def unquoted(text, at=0):
     """The quoted string of a .reg line starting at `at` ('"'), unescaped,
     and the index after its closing quote."""
     out = []
@@ -135,7 +150,7 @@ def parse_reg(text):
             if line.startswith("@="):
                 name, rest = "", line[1:]
             else:
-                name, end = _quoted(line, 0)
+                name, end = unquoted(line)
                 rest = line[end:]
             entries[f"{key} -> {name}"] = rest[1:] if rest.startswith("=") else rest
     return entries
@@ -163,7 +178,7 @@ def differences(before, after):
 
 
 def matches(name, table):
-    """Whether a table of LEFT_* or REMOVED_* explains a difference."""
+    """Whether a LEFT_* table explains a difference."""
     return any(re.fullmatch(pattern, name, re.IGNORECASE) for _, pattern, _ in table)
 
 
@@ -175,8 +190,8 @@ class RoundTrip(unittest.TestCase):
 
     @classmethod
     def content(cls, name):
-        shot = Image.open(cls.wine.screenshot(os.path.join(cls.wine.dir, name + ".png"))).convert("RGB")
-        return shot.crop((X0, Y0, X0 + 550, Y0 + 440)).tobytes()
+        with Image.open(cls.wine.screenshot(os.path.join(cls.wine.dir, name + ".png"))) as shot:
+            return shot.convert("RGB").crop((X0, Y0, X0 + 550, Y0 + 440)).tobytes()
 
     @classmethod
     def wait_play_menu(cls):
@@ -284,6 +299,17 @@ class RoundTrip(unittest.TestCase):
                            "the uninstaller and its batch to end")
         cls.boxes = msgbox_double.calls(cls.scratch)
         cls.after = cls.snapshot("after")
+
+        # The next logon, as Windows has it: the entry's value is deleted,
+        # then its command runs.
+        cls.logon = cls.after
+        if RESUME_VALUE in cls.after[1]:
+            command = re.fullmatch(r'"([^"]+)" *(.*)', unquoted(cls.after[1][RESUME_VALUE])[0])
+            wine.wine("reg", "delete", RESUME_KEY, "/v", RESUME_NAME, "/f", check=True)
+            wine.run(command.group(1), *command.group(2).split(), timeout=60, env=cls.env)
+            harness.wait_until(lambda: not running() and time.sleep(1) is None and not running(), 60, 0.5,
+                               "the logon's run to end")
+            cls.logon = cls.snapshot("logon")
         cls.write_report()
 
     @classmethod
@@ -291,7 +317,8 @@ class RoundTrip(unittest.TestCase):
         """Every difference between the snapshots, for whoever looks into a
         failure: differences.txt beside the exported registry files."""
         with open(os.path.join(cls.scratch, "differences.txt"), "w", encoding="utf-8") as f:
-            for title, a, b in (("installed", cls.before, cls.installed), ("after", cls.before, cls.after)):
+            for title, a, b in (("installed", cls.before, cls.installed), ("after", cls.before, cls.after),
+                                ("logon", cls.before, cls.logon)):
                 for kind, x, y in (("file", a[0], b[0]), ("registry", a[1], b[1])):
                     for sign, names in zip("+-~", differences(x, y)):
                         for name in names:
@@ -308,8 +335,8 @@ class RoundTrip(unittest.TestCase):
                      PROGRAMS + "\\" + self.values["PATH_GAME_DIR"] + "\\" +
                      self.values["TXT_UNINSTALL_ICON_DESCR"] + ".lnk"):
             self.assertIn(name, files)
-        exported = '"' + self.install_dir.replace("\\", "\\\\") + '"'
-        self.assertEqual(exported, registry.get(r"HKEY_CURRENT_USER\Software\KestrelForge\Ventralis Demo -> InstallDir"))
+        stored = registry[r"HKEY_CURRENT_USER\Software\KestrelForge\Ventralis Demo -> InstallDir"]
+        self.assertEqual(self.install_dir, unquoted(stored)[0])
         self.assertIn(r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ventralis Demo "
                       r"-> UninstallString", registry)
 
@@ -326,31 +353,33 @@ class RoundTrip(unittest.TestCase):
         added, removed, changed = differences(self.before[0], self.after[0])
         self.assertEqual([], [n for n in added if not matches(n, LEFT_FILES) and n != COMPANY_FOLDER],
                          "left behind")
-        self.assertEqual([], [n for n in removed if not matches(n, REMOVED_FILES)],
-                         "removed although they were there before")
+        self.assertEqual([], [n for n in removed if n != DESKTOP], "removed although they were there before")
         self.assertEqual([], changed, "changed")
 
     def test_no_key_or_value_remains(self):
         added, removed, changed = differences(self.before[1], self.after[1])
-        self.assertEqual([], [n for n in added if not matches(n, LEFT_KEYS) and n != COMPANY_KEY],
+        self.assertEqual([], [n for n in added if not matches(n, LEFT_KEYS + LEFT_BY_WINE) and n != COMPANY_KEY],
                          "left behind")
         self.assertEqual([], removed, "removed although they were there before")
         self.assertEqual([], changed, "changed")
 
-    # Faults the round trip finds, left for a decision. setup makes the
-    # company folder and key above the product's own; the uninstaller's
-    # passes cannot remove the folder while uninstall.exe still lies below
-    # it, its batch removes only the installation folder, and it deletes only
-    # the product's subkey of the company key.
+    # The faults named at the top.
     @unittest.expectedFailure
     def test_the_company_folder_setup_made_is_gone(self):
-        added = differences(self.before[0], self.after[0])[0]
-        self.assertNotIn(COMPANY_FOLDER, added)
+        self.assertNotIn(COMPANY_FOLDER, differences(self.before[0], self.after[0])[0])
 
     @unittest.expectedFailure
     def test_the_company_key_setup_made_is_gone(self):
-        added = differences(self.before[1], self.after[1])[0]
-        self.assertNotIn(COMPANY_KEY, added)
+        self.assertNotIn(COMPANY_KEY, differences(self.before[1], self.after[1])[0])
+
+    @unittest.expectedFailure
+    def test_the_desktop_folder_stays(self):
+        self.assertIn(DESKTOP, self.after[0])
+
+    @unittest.expectedFailure
+    def test_the_next_logon_puts_nothing_back(self):
+        added = differences(self.before[1], self.logon[1])[0]
+        self.assertEqual([], [n for n in added if not matches(n, LEFT_BY_WINE) and n != COMPANY_KEY])
 
 
 if __name__ == "__main__":
