@@ -30,15 +30,6 @@ PROGRAMS = "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\P
 DESKTOP = "C:\\users\\root\\Desktop"
 
 
-def strings_of(disc):
-    values = {}
-    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
-        for line in f:
-            key, _, value = line.rstrip("\r\n").partition(" ")
-            values[key] = value
-    return values
-
-
 def archive_entries(archive):
     """The entry names of a package in the library's order, by the UnRAR
     tool: an independent list of what the installation records."""
@@ -95,7 +86,7 @@ class Completion(unittest.TestCase):
 
     def test_the_whole_road_and_back(self):
         root, disc = medium_copy.make("road")
-        values = strings_of(disc)
+        values = medium_copy.strings(disc)
         with harness.Session("road") as wine:
             # The desktop icon box cleared: no desktop shortcut.
             self.install(wine, root, values, icon=False)
@@ -182,7 +173,7 @@ class Completion(unittest.TestCase):
                  "PATH_ADD_INSTALL_6 Extra\\Inst6.exe\r\n"
                  "PATH_ADD_INSTALL_7 Extra\\Inst7.exe\r\nMSG_CONFIRM_ADD_INSTALL_7 Install the extra?\r\n")
         root, disc = medium_copy.make("additional", extra)
-        values = strings_of(disc)
+        values = medium_copy.strings(disc)
         folder = os.path.join(disc, "Extra")
         for n in (5, 6, 7):
             msgbox_double.install(folder, f"Inst{n}.exe")
@@ -240,7 +231,7 @@ class Completion(unittest.TestCase):
     def test_a_close_during_an_additional_installer_leaves_the_rest_for_the_next_logon(self):
         extra = "PATH_ADD_INSTALL_5 Extra\\Inst5.exe\r\nPATH_ADD_INSTALL_6 Extra\\Inst6.exe\r\n"
         root, disc = medium_copy.make("additional-close", extra)
-        values = strings_of(disc)
+        values = medium_copy.strings(disc)
         folder = os.path.join(disc, "Extra")
         for n in (5, 6):
             msgbox_double.install(folder, f"Inst{n}.exe")
@@ -266,7 +257,7 @@ class Completion(unittest.TestCase):
         extra = ("PATH_ADD_INSTALL_5 Runtime\\DemoRuntimeSetupRestart.exe\r\n"
                  "PATH_ADD_INSTALL_6 Runtime\\DemoRuntimeSetup.exe\r\n")
         root, disc = medium_copy.make("additional-restart", extra)
-        values = strings_of(disc)
+        values = medium_copy.strings(disc)
         msgbox_double.queue_answers(disc, *([0] * 16))  # the medium's own questions: no
         with harness.Session("additional-restart") as wine:
             self.install(wine, root, values)
@@ -285,7 +276,7 @@ class Completion(unittest.TestCase):
     def test_a_forced_restart_shows_its_notice_and_does_not_relaunch(self):
         root, disc = medium_copy.make("forced-restart", "INT_FORCEREBOOT 1\r\n"
                                       "MSG_FORCEREBOOT Windows restarts now to finish 100% of the setup.\r\n")
-        values = strings_of(disc)
+        values = medium_copy.strings(disc)
         with harness.Session("forced-restart") as wine:
             self.install(wine, root, values)
             # The notice is a system box captioned with the product's title;

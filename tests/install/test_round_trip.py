@@ -88,15 +88,6 @@ COMPANY_KEY = r"HKEY_CURRENT_USER\Software\KestrelForge"
 NEIGHBOUR = PROGRAM_FILES + "\\Other Game\\keep.txt"
 
 
-def strings_of(disc):
-    values = {}
-    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
-        for line in f:
-            key, _, value = line.rstrip("\r\n").partition(" ")
-            values[key] = value
-    return values
-
-
 def files_of(wine):
     """Every file, folder and link below drive C: as {"C:\\...": (kind, size,
     mtime)}; folders carry no size or time, since their entries are compared
@@ -217,7 +208,7 @@ class RoundTrip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.root, cls.disc = medium_copy.make("round-trip")
-        cls.values = strings_of(cls.disc)
+        cls.values = medium_copy.strings(cls.disc)
         cls.scratch = harness.scratch_dir("round-trip-records")
         cls.install_dir = PROGRAM_FILES + "\\" + cls.values["PATH_GAME_DIR"]
         # Yes to every question the medium's additional installers ask.

@@ -28,19 +28,9 @@ INSTALL_DIR = "C:\\Program Files\\KestrelForge\\Ventralis Demo"
 PRODUCT = "Ventralis Demo Installation"
 
 
-def strings_of(disc):
-    """The key-value pairs of the medium's English strings.txt."""
-    values = {}
-    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
-        for line in f:
-            key, _, value = line.rstrip("\r\n").partition(" ")
-            values[key] = value
-    return values
-
-
 def packages(disc):
     """(marker, archive path on the host) of every PATH_SOURCE entry, in order."""
-    values = strings_of(disc)
+    values = medium_copy.strings(disc)
     found = []
     for n in range(128):
         text = values.get(f"PATH_SOURCE{n}", "")
@@ -134,7 +124,7 @@ class Unpacking(unittest.TestCase):
             self.assertLess(float(shown.group(1)), 100.0)
             during = self.slides(wine, "during")
             self.assertNotEqual(slide_one, during)
-            values = strings_of(disc)
+            values = medium_copy.strings(disc)
             self.assertEqual(values["MSG_INSERT_DISK"] + " cd2", prompt[0][3])
 
             # Still missing after the first yes: asked again with the same text.
@@ -148,7 +138,7 @@ class Unpacking(unittest.TestCase):
             self.assertNotEqual(during, after, "the quality screen follows")
 
             expected = self.expected_tree(disc)
-            main = strings_of(disc)["PATH_MAIN_EXECUTABLE"]
+            main = medium_copy.strings(disc)["PATH_MAIN_EXECUTABLE"]
             self.assert_same_files(expected, self.installed(wine), extra={main})
 
     def test_refusing_the_disk_removes_everything_and_returns_to_the_menu(self):
@@ -207,7 +197,7 @@ class Unpacking(unittest.TestCase):
             self.click(wine, *CANCEL_BUTTON)
             harness.wait_until(lambda: len(msgbox_double.calls(disc)) >= 2, 30, 0.2, "the cancel question")
             question = msgbox_double.calls(disc)[1]
-            self.assertEqual(["2", "Ventralis Demo", "(60,12,268,18)", strings_of(disc)["MSG_ARE_YOU_SURE"],
+            self.assertEqual(["2", "Ventralis Demo", "(60,12,268,18)", medium_copy.strings(disc)["MSG_ARE_YOU_SURE"],
                               "(8,70,376,32)"], question[:5])
             os.rename(away, os.path.join(disc, "cd2"))
             self.wait_title(wine, window, r"^" + PRODUCT + r"$")
@@ -268,7 +258,7 @@ class Unpacking(unittest.TestCase):
         root, disc = medium_copy.make("unpack-checks", "INT_SPACE_NEED 99999999\r\n")
         with harness.Session("unpack-checks") as wine:
             _, box = self.install_until_asked(wine, root, disc, "the out-of-space box")
-            values = strings_of(disc)
+            values = medium_copy.strings(disc)
             free = os.statvfs(wine.c_path("C:\\")).f_bavail * os.statvfs(wine.c_path("C:\\")).f_frsize >> 20
             text = re.fullmatch(re.escape(values["MSG_OUT_OF_SPACE1"] + " 99999999 " + values["MSG_MB"] + " " +
                                           values["MSG_OUT_OF_SPACE2"] + " ") + r"(\d+)" +
@@ -285,7 +275,7 @@ class Unpacking(unittest.TestCase):
         with harness.Session("unpack-wrong-path") as wine:
             wine.reg_add(r"HKLM\Software\Microsoft\Windows\CurrentVersion", "ProgramFilesDir", "Q:\\Programs")
             _, box = self.install_until_asked(wine, root, disc, "the notice")
-            self.assertEqual(strings_of(disc)["MSG_WRONG_PATH"], box[3])
+            self.assertEqual(medium_copy.strings(disc)["MSG_WRONG_PATH"], box[3])
 
     def test_closing_in_the_middle_leaves_nothing(self):
         root, disc = medium_copy.make("unpack-close")

@@ -26,3 +26,14 @@ def make(name, strings_extra=""):
         with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
             f.write(strings_extra.encode("cp1252"))
     return root, disc
+
+
+def strings(disc):
+    """The key-value pairs of the medium's English strings.txt (CP 1252);
+    for a key given twice, the later value."""
+    values = {}
+    with open(os.path.join(disc, "MediaEngl", "strings.txt"), encoding="cp1252") as f:
+        for line in f:
+            key, _, value = line.rstrip("\r\n").partition(" ")
+            values[key] = value
+    return values
