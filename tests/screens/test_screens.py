@@ -75,6 +75,20 @@ class Screens(unittest.TestCase):
         return harness.wait_until(lambda: (lambda c: c if condition(c) else None)(self.content(name)),
                                   timeout, 0.3, name)
 
+    def settle_changed(self, name, box, earlier):
+        """The first view of `box` that differs from every `earlier` view and
+        holds still over two screenshots. Queued input may still be drawing
+        when the first changed frame is taken."""
+        last = [None]
+
+        def changed_and_still(c):
+            view = c.crop(box)
+            still = view == last[0]
+            last[0] = view
+            return still and view not in earlier
+
+        return self.settle(name, changed_and_still).crop(box)
+
     def assert_same(self, expected, actual, box=None, what=""):
         if box:
             x, y, w, h = box
@@ -123,7 +137,7 @@ class Screens(unittest.TestCase):
         # The down arrow scrolls.
         for _ in range(5):
             self.click(*centre(DOWN_ARROW))
-        scrolled = self.settle("licence-arrow", lambda c: c.crop(text_box) != text_before).crop(text_box)
+        scrolled = self.settle_changed("licence-arrow", text_box, (text_before,))
 
         # The slider drags further.
         sx = SLIDER_TRACK[0] + SLIDER_TRACK[2] // 2
@@ -133,7 +147,7 @@ class Screens(unittest.TestCase):
         for dy in range(0, 60, 10):
             self.move(sx, thumb_y + dy)
         wine._x_tool("xdotool", "mouseup", "1")
-        dragged = self.settle("licence-slider", lambda c: c.crop(text_box) not in (scrolled, text_before)).crop(text_box)
+        dragged = self.settle_changed("licence-slider", text_box, (scrolled, text_before))
 
         # Cancel, install again: the licence keeps its scroll position.
         self.click(*centre(LICENCE_CANCEL))
