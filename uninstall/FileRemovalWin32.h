@@ -1,8 +1,9 @@
-// Deleting files and folders with the wide Win32 calls. A link (junction,
-// symbolic link) is never followed: it is removed as a link, or left where
-// it is, and what it leads to is never changed.
+// The uninstaller's deletions, kept to its roots (see OwnedRemovalWin32.h):
+// a link is never followed, and nothing outside the installation folder and
+// the shortcut folders is ever changed.
 #pragma once
 
+#include "OwnedRemovalWin32.h"
 #include "RemovalPasses.h"
 
 #include <string>
@@ -11,17 +12,21 @@
 // prefix so that deep folders stay reachable.
 std::wstring apiPath(const std::u16string& path);
 
-// A folder link counts as occupied: removing it would succeed whatever lies
-// behind it, so it is no folder that the removal can have emptied.
+// The passes' file system. What the roots refuse counts as occupied, so the
+// walk up from an entry stops below the installation folder and below the
+// desktop and program-menu folders.
 class Win32RemovalTarget : public RemovalTarget {
 public:
+    explicit Win32RemovalTarget(const OwnedRoots& roots) : roots_(roots) {}
     bool deleteFile(const std::u16string& path) override;
     FolderRemoval removeFolder(const std::u16string& path) override;
+
+private:
+    const OwnedRoots& roots_;
 };
 
 // Deletes `path`: a file as a file, a link as a link, a folder with
 // everything in it, read-only files included. A link inside the folder is
-// removed as a link. A name that the file calls cannot reach without going
-// through to what it leads to (a link the system does not report as one)
-// stays. Failures are ignored.
-void deleteFileOrTree(const std::u16string& path);
+// removed as a link, never entered; a folder whose final path lies outside
+// the roots is not walked. Failures are ignored.
+void deleteFileOrTree(const OwnedRoots& roots, const std::u16string& path);

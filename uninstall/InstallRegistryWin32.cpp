@@ -38,8 +38,39 @@ bool readInstallDir(std::u16string& installDir)
     return true;
 }
 
+namespace {
+
+// The maker's key goes too once the product's was its only content; other
+// products of the maker keep it.
+void deleteCompanyKeyIfEmpty()
+{
+    RegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, product::kCompanyKey, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
+        return;
+    DWORD subkeys = 0, values = 0;
+    if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS ||
+        subkeys != 0 || values != 0)
+        return;
+    key = RegistryKey();
+    RegDeleteKeyA(HKEY_CURRENT_USER, product::kCompanyKey);
+}
+
+// A resume armed by the last run of setup would otherwise start setup again
+// at the next logon for a game that is gone.
+void disarmResume()
+{
+    RegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, product::kRunOnceKey, 0, KEY_SET_VALUE, key.receive()) == ERROR_SUCCESS)
+        RegDeleteValueA(key.get(), product::kRunOnceValue);
+}
+
+} // namespace
+
 void removeRegistryKeys()
 {
     deleteProductSubkey(HKEY_CURRENT_USER, product::kCompanyKey);
+    deleteCompanyKeyIfEmpty();
     deleteProductSubkey(HKEY_LOCAL_MACHINE, product::kUninstallListKey);
+    disarmResume();
 }

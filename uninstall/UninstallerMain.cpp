@@ -4,9 +4,11 @@
 // questions and notices are shown by MsgBox.exe from its own folder.
 #include "MsgBoxCommandLine.h"
 #include "BoxProgramWin32.h"
+#include "DllSearchWin32.h"
 #include "FileRemovalWin32.h"
 #include "InstallLog.h"
 #include "InstallRegistryWin32.h"
+#include "OwnedPath.h"
 #include "RemovalPasses.h"
 #include "RemovalPaths.h"
 #include "SelfRemovalWin32.h"
@@ -17,6 +19,7 @@
 #include "AnsiCodePage.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -104,26 +107,50 @@ bool readFile(const std::u16string& path, std::string& content)
     return true;
 }
 
+// The full paths of the log's entries. An entry that names nothing plainly
+// (see OwnedPath.h) is left out; where the others lie is judged on the disk.
 std::vector<std::u16string> listedPaths(const std::u16string& installDir, const std::string& log)
 {
     std::vector<std::u16string> paths;
     for (const std::string& entry : install_log::parse(log.data(), log.size())) {
         char16_t units[install_log::kMaxEntryBytes];
         size_t length = ansi::toWide(entry.data(), entry.size(), units, install_log::kMaxEntryBytes);
-        if (length > 0)
-            paths.push_back(removal_paths::entryPath(installDir, std::u16string(units, length)));
+        if (length == 0)
+            continue;
+        std::u16string path = removal_paths::entryPath(installDir, std::u16string(units, length));
+        if (owned_path::isPlainFullPath(path))
+            paths.push_back(path);
     }
     return paths;
 }
 
-void removeExtraPaths(const std::u16string& installDir)
+void removeExtraPaths(const OwnedRoots& roots, const std::u16string& installDir)
 {
     for (int index = 0; index < kExtraPaths; ++index) {
         char key[32];
         std::snprintf(key, sizeof key, "DEL_FILE_NAME_%u", static_cast<unsigned>(index));
         std::u16string entry = strings.wideText(key);
         if (!entry.empty())
-            deleteFileOrTree(removal_paths::entryPath(installDir, entry));
+            deleteFileOrTree(roots, removal_paths::entryPath(installDir, entry));
+    }
+}
+
+std::u16string specialFolder(int id)
+{
+    wchar_t path[MAX_PATH] = {};
+    return SHGetSpecialFolderPathW(nullptr, path, id, FALSE) ? fromWide(path) : std::u16string();
+}
+
+// Where the removal may work: the installation folder, and the user's
+// desktop and program-menu folders for the shortcuts and the program group.
+// A special folder the shell cannot name adds nothing.
+void addRoots(OwnedRoots& roots, const std::u16string& installDir)
+{
+    roots.add(installDir, OwnedRoots::Scope::Contents);
+    for (int id : {CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS}) {
+        std::u16string folder = specialFolder(id);
+        if (!folder.empty())
+            roots.add(folder, OwnedRoots::Scope::Shortcuts);
     }
 }
 
@@ -141,8 +168,14 @@ int run()
     if (!boxes.confirmed())
         return 0;
 
-    std::u16string installDir;
-    if (!readInstallDir(installDir)) {
+    // The registered folder counts only when it is the one this program runs
+    // from, both taken as final paths: a value anyone can write in the
+    // user's key never points the removal at another folder.
+    std::u16string registered;
+    std::u16string program = resolvedPath(self);
+    bool plain = readInstallDir(registered) && owned_path::isPlainFullPath(registered);
+    std::u16string installDir = plain ? resolvedPath(registered) : std::u16string();
+    if (installDir.empty() || !owned_path::samePath(installDir, removal_paths::folderOf(program))) {
         boxes.failure();
         return 0;
     }
@@ -159,16 +192,18 @@ int run()
         return 0;
     }
 
-    Win32RemovalTarget target;
+    OwnedRoots roots;
+    addRoots(roots, installDir);
+    Win32RemovalTarget target(roots);
     removeListed(listedPaths(installDir, log), target, kRemovalPasses);
-    removeExtraPaths(installDir);
+    removeExtraPaths(roots, installDir);
 
     boxes.success();
     msgBox.close();
-    DeleteFileW(boxes.program().c_str());
-    DeleteFileW(apiPath(logPath).c_str());
+    deleteOwnedFile(roots, fromWide(boxes.program().c_str()), ReadOnlyFiles::Stay);
+    deleteOwnedFile(roots, logPath, ReadOnlyFiles::Stay);
     removeRegistryKeys();
-    startSelfRemoval(installDir, self);
+    startSelfRemoval(installDir, program);
     return 0;
 }
 
@@ -176,5 +211,6 @@ int run()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    restrictDllSearchToSystem32();
     return run();
 }

@@ -3,6 +3,7 @@
 #include "Audio.h"
 #include "Display.h"
 #include "Flow.h"
+#include "FolderRules.h"
 #include "Folders.h"
 #include "InputState.h"
 #include "InstallFolder.h"
@@ -12,6 +13,7 @@
 #include "Presenter.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
+#include "StagingFolder.h"
 #include "WindowsVersion.h"
 #include "SystemBoxes.h"
 #include "WinHandles.h"
@@ -271,10 +273,10 @@ bool Application::init(void* instanceHandle)
 
     initSound(hwnd);
     setMasterVolume(1.0f, 0);
-    char tempFolder[MAX_PATH] = {};
-    DWORD tempLength = GetTempPathA(MAX_PATH, tempFolder);
-    if (tempLength > 0 && tempLength < MAX_PATH)
-        musicSlot.load(normalizePath(std::string(tempFolder) + "\\Back.ogg"), true);
+    // The run's staged copy, held open and checked against the medium.
+    const std::string music = staging::ansiPath(staging::kMusic);
+    if (!music.empty())
+        musicSlot.load(music, true);
 
     if (additionalInstallMode) {
         if (!loadStoredLanguageTable())
@@ -395,10 +397,19 @@ void Application::startGame()
     PostQuitMessage(0);
 }
 
+// The value lies in the user's own key, and the strings of the folder it
+// names choose the programs the installer starts: only a folder of the
+// medium itself is taken (relative to the current directory, the medium
+// folder, as every media path is), else the value counts as missing.
 bool Application::readMediaDir()
 {
     std::string value;
-    if (!registry::readString(registry::Root::CurrentUser, product::kKey, product::kMediaDir, value))
+    if (!registry::readString(registry::Root::CurrentUser, product::kKey, product::kMediaDir, value) ||
+        !isBareFolderName(value))
+        return false;
+    const DWORD attributes = GetFileAttributesA(value.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return false;
     setMediaFolder(value);
     return true;

@@ -3,6 +3,7 @@
 namespace {
 const char kCdPathSwitch[] = "-CDPath";
 const char kAdditionalSwitch[] = "-AdditionalInstall";
+const char kElevatedSwitch[] = "-Elevated";
 constexpr size_t kArgumentBuffer = 1024;
 } // namespace
 
@@ -17,6 +18,7 @@ SetupCommandLine parseCommandLine(const std::string& arguments)
             result.cdPath = arguments.substr(value);
     }
     result.additionalInstall = arguments.find(kAdditionalSwitch) != std::string::npos;
+    result.elevatedLauncher = arguments.find(kElevatedSwitch) != std::string::npos;
     return result;
 }
 
@@ -31,6 +33,11 @@ std::string installerArguments(const std::string& ownArguments, const std::strin
     // the installer run reads stays.
     const bool resume = ownArguments.find(kAdditionalSwitch) != std::string::npos;
     return (resume ? std::string(kAdditionalSwitch) : std::string()) + cdPath;
+}
+
+std::string elevatedLauncherArguments(const std::string& ownArguments)
+{
+    return ownArguments.empty() ? std::string(kElevatedSwitch) : std::string(kElevatedSwitch) + " " + ownArguments;
 }
 
 std::string resumeCommand(const std::string& exeCDPath)

@@ -9,6 +9,7 @@ struct SetupCommandLine {
     bool installerRun = false;       // "-CDPath" present
     std::string cdPath;              // everything after the switch and one separator
     bool additionalInstall = false;  // "-AdditionalInstall" present
+    bool elevatedLauncher = false;   // "-Elevated" present: started through the consent prompt
 };
 
 SetupCommandLine parseCommandLine(const std::string& arguments);
@@ -18,6 +19,11 @@ SetupCommandLine parseCommandLine(const std::string& arguments);
 // own arguments shrink to "-AdditionalInstall" if they hold it, else to
 // nothing; the -CDPath part is always whole.
 std::string installerArguments(const std::string& ownArguments, const std::string& setupFolder);
+
+// The arguments of the launcher run that a launcher starts through the
+// consent prompt: "-Elevated", then its own arguments. The switch keeps
+// that run from asking again, and stays in the installer run's arguments.
+std::string elevatedLauncherArguments(const std::string& ownArguments);
 
 // The RunOnce command that resumes additional installations at the next logon.
 std::string resumeCommand(const std::string& exeCDPath);

@@ -4,6 +4,7 @@
 
 #include "Audio.h"
 #include "Completion.h"
+#include "Elevation.h"
 #include "Folders.h"
 #include "MessageBoxes.h"
 #include "PackageEntry.h"
@@ -12,6 +13,7 @@
 #include "Registry.h"
 #include "Restart.h"
 #include "Shortcuts.h"
+#include "StagingFolder.h"
 #include "SystemBoxes.h"
 #include "WinHandles.h"
 #include "WindowsVersion.h"
@@ -178,7 +180,8 @@ void Application::finishInstall()
         const std::string question = strings().text(key);
         if (!question.empty() && !askStrictly(question))
             continue;
-        readExeCDPath();
+        // From the medium this run was started for: exeCDPath comes from
+        // the command line, never again from the registry.
         runProgram(normalizePath(folderOf(exeCDPath) + "\\" + installer), "", true);
         if (sessionEnding)
             break;
@@ -194,9 +197,15 @@ void Application::finishInstall()
         instanceLock->release();
     Sleep(500);
     if (!sessionEnding && !quitPending()) {
-        readExeCDPath();
-        runProgram(exeCDPath, "", false);
+        // The new launcher run shows the play menu, which needs no
+        // administrator: an elevated run hands the start to the desktop's
+        // shell, which runs at the user's level, and starts it itself only
+        // where the system offers no shell to take it.
+        const std::wstring program = toWide(exeCDPath);
+        if (!processIsElevated() || !startAtUserLevel(program, L"", toWide(folderOf(exeCDPath))))
+            runProgram(exeCDPath, "", false);
     }
     musicSlot.release();
+    staging::release();
     ExitProcess(0);
 }

@@ -5,13 +5,17 @@
 #include "Audio.h"
 #include "Extraction.h"
 #include "ExtractionWin32.h"
+#include "FolderAcl.h"
 #include "Folders.h"
+#include "InstallDirCheck.h"
 #include "MessageBoxes.h"
 #include "PathText.h"
 #include "Registry.h"
 #include "SpaceCheck.h"
+#include "StagingFolder.h"
 #include "UnrarLibraryWin32.h"
 #include "WinHandles.h"
+#include "WindowsVersion.h"
 
 #include <windows.h>
 
@@ -47,13 +51,6 @@ std::string currentDirectory()
     return n > 0 && n < MAX_PATH ? std::string(buffer) : std::string();
 }
 
-std::string temporaryFolder()
-{
-    char buffer[MAX_PATH] = {};
-    DWORD n = GetTempPathA(MAX_PATH, buffer);
-    return n > 0 && n < MAX_PATH ? std::string(buffer) : std::string();
-}
-
 std::string withBackslash(const std::string& folder)
 {
     return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
@@ -74,6 +71,20 @@ bool usableFolder(const std::string& folder)
         return false;
     DeleteFileA(probe);
     return true;
+}
+
+// What setup creates, and a folder outside Program Files that standard
+// users may have made or changed, gets Program Files' kind of list before
+// anything is written into it. A list that cannot be set (a file system
+// without lists) does not stop the installation, which behaves as before.
+void protectInstallFolder(const std::string& folder, const std::string& created)
+{
+    if (!runsAsAdministrator())
+        return;
+    if (!created.empty())
+        protectFolder(created);
+    else if (!isBelowProgramFiles(folder))
+        protectFolder(folder);
 }
 
 DWORD WINAPI unpackingThread(void* context)
@@ -109,12 +120,14 @@ void UnpackingDeleter::operator()(Unpacking* unpacking) const
 
 bool Application::loadUnpacker()
 {
-    readExeCDPath();
-    const std::string copy = normalizePath(temporaryFolder() + "\\unrar.dll");
-    const std::string original = normalizePath(withBackslash(setupFolder) + "unrar.dll");
+    // The library is the run's staged copy, compared with the medium's
+    // original; the medium is the one this run was started for, not the
+    // registry value, which any program of the user can change.
+    const std::wstring copy = staging::folder() + staging::kLibrary;
+    const std::wstring original = toWide(withBackslash(setupFolder) + "unrar.dll");
     if (unpacking_->library.load(copy, original))
         return true;
-    MessageBoxA(nullptr, copy.c_str(), "Install: Cannot find library", MB_OK);
+    MessageBoxW(nullptr, copy.c_str(), L"Install: Cannot find library", MB_OK);
     return false;
 }
 
@@ -125,10 +138,14 @@ void Application::startInstall()
     if (unpacking_->running())
         return;
 
-    if (!usableFolder(install.installDir)) {
+    // The folder typed on the options screen is refused as one that cannot
+    // be made when it is no place for a game (a root, a profile, the system).
+    const std::string created = firstMissingFolder(install.installDir);
+    if (!isAcceptableInstallDir(install.installDir) || !usableFolder(install.installDir)) {
         showNotice(strings().text("MSG_WRONG_PATH"));
         return;
     }
+    protectInstallFolder(install.installDir, created);
 
     const uint64_t freeMegabytes = freeSpace(install.installDir) >> 20;
     const int need = spaceNeeded(strings());

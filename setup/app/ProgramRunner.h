@@ -1,6 +1,9 @@
-// Starting other programs. The command line is the path in double quotes, a
-// blank and the arguments. A relative path is taken from the current
-// directory, never from the folder setup itself runs from.
+// Starting other programs. The program is started by its full path, never
+// by a name the system searches for: a relative path is resolved against the
+// current directory once, and a path that names no file is refused. The
+// command line is that full path in double quotes, a blank and the
+// arguments. A program that requires an administrator is started through
+// the system's consent prompt.
 #pragma once
 
 #include <string>

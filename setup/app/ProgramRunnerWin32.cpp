@@ -1,6 +1,8 @@
 #include "ProgramRunner.h"
 
+#include "Elevation.h"
 #include "WinHandles.h"
+#include "WindowsVersion.h"
 
 #include <windows.h>
 
@@ -9,31 +11,66 @@
 
 namespace {
 
+// ERROR_ELEVATION_REQUIRED, which mingw's headers lack.
+constexpr DWORD kElevationRequired = 740;
+
 std::atomic<void (*)()> g_keepAliveFrame{nullptr};
 std::atomic<bool> g_quitKept{false};
 std::atomic<WPARAM> g_quitCode{0};
 
-// CreateProcess with a relative program name would look in the folder of
-// setup's own (temporary) copy first; the program is meant to come from the
-// current directory, the medium.
-std::string absoluteProgramPath(const std::string& path)
+// The program's full path. A relative name is taken from the current
+// directory (the medium), once and explicitly: CreateProcess left to search
+// for it would look in setup's own folder first, and then along the PATH.
+// Empty when that names no file.
+std::string resolvedProgram(const std::string& path)
 {
     char full[MAX_PATH];
     DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return n > 0 && n < MAX_PATH ? std::string(full) : path;
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    DWORD attributes = GetFileAttributesA(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::string();
+    return std::string(full, n);
 }
 
-bool start(const std::string& path, const std::string& arguments, ProcessHandles& process)
+std::wstring currentDirectoryW()
 {
-    std::string commandLine = "\"" + absoluteProgramPath(path) + "\" " + arguments;
+    wchar_t buffer[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
+    return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
+}
+
+// Starts the program by its full path (lpApplicationName), never by a name
+// the system would search for. A program that asks for an administrator
+// (the uninstaller, started from a menu at the user's level) goes through
+// the system's consent prompt instead. `process` receives the new process.
+bool start(const std::string& path, const std::string& arguments, KernelHandle& process)
+{
+    const std::string program = resolvedProgram(path);
+    if (program.empty())
+        return false;
+    std::string commandLine = "\"" + program + "\" " + arguments;
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(0);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWDEFAULT;
-    return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process.info) != 0;
+    ProcessHandles started;
+    if (CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &started.info)) {
+        process = KernelHandle(started.info.hProcess);
+        started.info.hProcess = nullptr;
+        return true;
+    }
+    if (GetLastError() != kElevationRequired)
+        return false;
+    void* elevated = nullptr;
+    if (!startElevatedProcess(toWide(program), toWide(arguments), currentDirectoryW(), &elevated))
+        return false;
+    process = KernelHandle(static_cast<HANDLE>(elevated));
+    return true;
 }
 
 // Takes one waiting message and handles it; a quit is kept instead. False
@@ -78,10 +115,10 @@ bool waitedRun(const std::string& path, const std::string& arguments, unsigned l
 {
     if (quitPending())
         return false;
-    ProcessHandles process;
+    KernelHandle process;
     if (!start(path, arguments, process))
         return false;
-    waitKeepingWindowAlive(process.info.hProcess, exitCode);
+    waitKeepingWindowAlive(process.get(), exitCode);
     return true;
 }
 
@@ -91,7 +128,7 @@ bool runProgram(const std::string& path, const std::string& arguments, bool wait
 {
     if (wait)
         return waitedRun(path, arguments, nullptr);
-    ProcessHandles process;
+    KernelHandle process;
     return start(path, arguments, process);
 }
 

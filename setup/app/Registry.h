@@ -23,5 +23,6 @@ bool writeNumber(Root root, const char* key, const char* name, uint32_t value);
 
 } // namespace registry
 
-// The stored installation folder; false when it cannot be read.
+// The stored installation folder; false when it cannot be read or is not
+// acceptable as an installation folder (isAcceptableInstallDir).
 bool storedInstallDir(std::string& out);

@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "InstallDirCheck.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -62,7 +63,14 @@ bool keyExists(Root root, const char* key)
 
 } // namespace registry
 
+// The value lies in the user's own key: the user can point it anywhere, and
+// the play menu, the resume and the documents act on it.
 bool storedInstallDir(std::string& out)
 {
-    return registry::readString(registry::Root::CurrentUser, product::kKey, product::kInstallDir, out);
+    std::string folder;
+    if (!registry::readString(registry::Root::CurrentUser, product::kKey, product::kInstallDir, folder) ||
+        !isAcceptableInstallDir(folder))
+        return false;
+    out = folder;
+    return true;
 }

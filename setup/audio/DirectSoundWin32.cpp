@@ -1,5 +1,6 @@
 #include "DirectSoundWin32.h"
 
+#include "DllSearchWin32.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -7,6 +8,24 @@
 #include <dsound.h>
 
 namespace {
+
+using DirectSoundCreateFn = HRESULT(WINAPI*)(LPCGUID, LPDIRECTSOUND*, LPUNKNOWN);
+
+// dsound.dll is not one of the loader's KnownDLLs: imported, it would be
+// looked up beside the program first. It is taken from System32 at the first
+// use and kept for the process, as devices and buffers live in it. Null when
+// it cannot be loaded; sound is then unavailable, as without a device.
+DirectSoundCreateFn directSoundCreate()
+{
+    static const DirectSoundCreateFn create = []() -> DirectSoundCreateFn {
+        const HMODULE library = loadSystemLibrary(L"dsound.dll");
+        if (library == nullptr)
+            return nullptr;
+        return reinterpret_cast<DirectSoundCreateFn>(
+            reinterpret_cast<void*>(GetProcAddress(library, "DirectSoundCreate")));
+    }();
+    return create;
+}
 
 WAVEFORMATEX waveFormat(const PcmFormat& f)
 {
@@ -171,8 +190,9 @@ private:
 
 std::unique_ptr<SoundDevice> openDirectSound(void* window)
 {
+    const DirectSoundCreateFn create = directSoundCreate();
     ComPtr<IDirectSound> device;
-    if (FAILED(DirectSoundCreate(nullptr, device.receive(), nullptr)) || !device)
+    if (create == nullptr || FAILED(create(nullptr, device.receive(), nullptr)) || !device)
         return nullptr;
     auto owner = std::make_unique<DirectSoundDevice>(std::move(device), static_cast<HWND>(window));
     if (!owner->start())

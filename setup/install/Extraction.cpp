@@ -7,6 +7,13 @@ namespace {
 
 constexpr int kRemovalPasses = 64;
 
+// True when `folder` is `root` or lies below it, by their texts.
+bool isWithin(const std::string& folder, const std::string& root)
+{
+    return folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0 &&
+           (folder.size() == root.size() || folder[root.size()] == '\\');
+}
+
 } // namespace
 
 Extraction::Extraction(ExtractionPlatform& platform, InstallState& state, const StringTable& strings)
@@ -110,22 +117,29 @@ Extraction::Outcome Extraction::run()
 void Extraction::removeInstalledFiles()
 {
     const std::vector<std::string>& files = state_.installedFiles;
+    // A folder typed with a final backslash joins its entries with one.
+    std::string root = state_.installDir;
+    while (root.size() > 3 && root.back() == '\\')
+        root.pop_back();
+    platform_.beginRemoval(root);
     // A pass that removes nothing leaves the disk as it found it, and so
     // would every later one: the passes stop there.
     for (int pass = 0; pass < kRemovalPasses; ++pass) {
         bool removed = false;
         for (auto entry = files.rbegin(); entry != files.rend(); ++entry) {
             const bool full = entry->size() > 3 && (*entry)[1] == ':';
-            const std::string path = full ? *entry : state_.installDir + "\\" + *entry;
+            const std::string path = full ? *entry : root + "\\" + *entry;
             removed |= platform_.deleteFile(path);
-            const size_t cut = path.find_last_of('\\');
-            if (cut != std::string::npos) {
-                std::string folder = path.substr(0, cut + 1);
+            // The emptied folders above, up to the installation folder: the
+            // folders that held it before the installation are not ours.
+            std::string folder = path;
+            while (!folder.empty() && folder.back() == '\\')
+                folder.pop_back();
+            for (size_t at = folder.find_last_of('\\'); at != std::string::npos; at = folder.find_last_of('\\')) {
+                folder.resize(at);
+                if (!isWithin(folder, root))
+                    break;
                 removed |= platform_.removeFolder(folder);
-                for (size_t at = folder.find_last_of('\\'); at != std::string::npos; at = folder.find_last_of('\\')) {
-                    folder.resize(at);
-                    removed |= platform_.removeFolder(folder);
-                }
             }
             removed |= platform_.removeFolder(path);
         }

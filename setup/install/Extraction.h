@@ -31,6 +31,11 @@ public:
     // Waits about 10 ms.
     virtual void pause() = 0;
     virtual std::string toOem(const std::string& ansi) = 0;
+    // The removal after a cancel: it works only inside `installDir` (and on
+    // that folder itself once it is empty); what lies elsewhere, or is
+    // reached through a link, stays.
+    virtual void beginRemoval(const std::string& installDir) = 0;
+    // True when the file, or the empty folder, was removed.
     virtual bool deleteFile(const std::string& path) = 0;
     virtual bool removeFolder(const std::string& path) = 0;
 };
@@ -58,7 +63,8 @@ public:
     // The run: the size pass, then every package in turn, asking for disks.
     // The caller clears the flags (see prepare) before it starts the thread.
     Outcome run();
-    // Deletes every recorded path, last first, with its emptied folders.
+    // Deletes every recorded path, last first, with the folders emptied
+    // below the installation folder and that folder itself.
     void removeInstalledFiles();
 
     // Clears the run's flags; called on the user-interface thread before the

@@ -1,6 +1,7 @@
 #include "ExtractionWin32.h"
 
 #include "MessageBoxes.h"
+#include "PackageEntry.h"
 #include "SystemBoxes.h"
 #include "UnrarLibraryWin32.h"
 #include "LongPath.h"
@@ -54,22 +55,35 @@ bool Win32ExtractionPlatform::openArchive(const std::string& archive)
     return true;
 }
 
+// Links, and names that would leave the folder in the library's own wide
+// form (the form it writes by), are skipped here and never reach the
+// extraction: nothing is written for them and nothing recorded. The skip's
+// result is not needed: a broken archive ends at the next header.
 bool Win32ExtractionPlatform::nextEntry(std::string& name)
 {
-    if (library_.readHeaderEx != nullptr) {
-        unrar::HeaderDataEx header{};
-        if (library_.readHeaderEx(archive_, &header) != 0)
-            return false;
-        header.fileName[sizeof header.fileName - 1] = 0;
-        name = convert(header.fileName, OemToCharBuffA);
-        return true;
+    for (;;) {
+        bool take = true;
+        if (library_.readHeaderEx != nullptr) {
+            unrar::HeaderDataEx header{};
+            if (library_.readHeaderEx(archive_, &header) != 0)
+                return false;
+            header.fileName[sizeof header.fileName - 1] = 0;
+            header.fileNameW[ARRAYSIZE(header.fileNameW) - 1] = 0;
+            take = !isLinkEntry(header.redirType, header.hostOs, header.fileAttr) &&
+                   isSafeEntryName(std::wstring(header.fileNameW));
+            name = convert(header.fileName, OemToCharBuffA);
+        } else {
+            unrar::HeaderData header{};
+            if (library_.readHeader(archive_, &header) != 0)
+                return false;
+            header.fileName[sizeof header.fileName - 1] = 0;
+            take = !isLinkEntry(0, header.hostOs, header.fileAttr);
+            name = convert(header.fileName, OemToCharBuffA);
+        }
+        if (take)
+            return true;
+        library_.processFile(archive_, unrar::kSkip, nullptr, nullptr);
     }
-    unrar::HeaderData header{};
-    if (library_.readHeader(archive_, &header) != 0)
-        return false;
-    header.fileName[sizeof header.fileName - 1] = 0;
-    name = convert(header.fileName, OemToCharBuffA);
-    return true;
 }
 
 int Win32ExtractionPlatform::processEntry(bool extract, const std::string& destination)
@@ -123,23 +137,32 @@ std::string Win32ExtractionPlatform::toOem(const std::string& ansi)
     return convert(ansi, CharToOemBuffA);
 }
 
-// The removal works on what the unpacking wrote, which may lie deeper than
-// MAX_PATH: the wide calls with extended paths reach it.
+namespace {
+
+std::u16string wideOf(const std::string& ansi)
+{
+    const std::wstring text = toWide(ansi);
+    return std::u16string(reinterpret_cast<const char16_t*>(text.c_str()), text.size());
+}
+
+} // namespace
+
+// The removal works only below the installation folder (and on the folder
+// itself once it is empty), judged by the final path of each object opened
+// as itself: a link the user planted is never followed. What the unpacking
+// wrote may lie deeper than MAX_PATH; the extended paths reach it.
+void Win32ExtractionPlatform::beginRemoval(const std::string& installDir)
+{
+    removalRoots_ = OwnedRoots();
+    removalRoots_.add(wideOf(installDir), OwnedRoots::Scope::ContentsAndFolder);
+}
+
 bool Win32ExtractionPlatform::deleteFile(const std::string& path)
 {
-    const std::wstring target = extendedPath(toWide(path));
-    if (DeleteFileW(target.c_str()))
-        return true;
-    // A read-only entry is ours to remove; a link is never changed through.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        return false;
-    return SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) &&
-           DeleteFileW(target.c_str());
+    return deleteOwnedFile(removalRoots_, wideOf(path)) == OwnedRemoval::Removed;
 }
 
 bool Win32ExtractionPlatform::removeFolder(const std::string& path)
 {
-    return RemoveDirectoryW(extendedPath(toWide(path)).c_str()) != 0;
+    return removeOwnedFolder(removalRoots_, wideOf(path)) == OwnedRemoval::Removed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Extraction.h"
+#include "OwnedRemovalWin32.h"
 
 #include <functional>
 
@@ -29,6 +30,7 @@ public:
     void showProgress(float fraction) override;
     void pause() override;
     std::string toOem(const std::string& ansi) override;
+    void beginRemoval(const std::string& installDir) override;
     bool deleteFile(const std::string& path) override;
     bool removeFolder(const std::string& path) override;
 
@@ -37,4 +39,5 @@ private:
     std::function<void(float)> showProgress_;
     Extraction* extraction_ = nullptr;
     void* archive_ = nullptr;
+    OwnedRoots removalRoots_;
 };

@@ -12,6 +12,10 @@ std::string programFilesFolder();
 // Creates every missing folder of `path`; true when the last creation
 // succeeded. Moves the current directory to the deepest existing part.
 bool createFolderPath(const char* path);
+// The shallowest folder of `path` that does not exist yet, which a
+// createFolderPath(path) would create first; empty when the whole path
+// exists.
+std::string firstMissingFolder(const std::string& path);
 // Free bytes available to the caller on the drive of `folder`; 0 on failure.
 uint64_t freeSpace(const std::string& folder);
 // True when a file or folder matches `path` (a file search).

@@ -58,6 +58,17 @@ bool createFolderPath(const char* path)
     return created;
 }
 
+std::string firstMissingFolder(const std::string& path)
+{
+    for (size_t at = path.find_first_of("\\/", 3);; at = path.find_first_of("\\/", at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (!part.empty() && part.back() != ':' && GetFileAttributesA(part.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return part;
+        if (at == std::string::npos)
+            return std::string();
+    }
+}
+
 uint64_t freeSpace(const std::string& dir)
 {
     HMODULE kernel = GetModuleHandleA("kernel32.dll");

@@ -7,13 +7,13 @@
 
 namespace {
 
-bool isSeparator(char c)
+template <typename Char> bool isSeparator(Char c)
 {
     return c == '\\' || c == '/';
 }
 
 // "..", and forms Windows trims to it (trailing dots and blanks go).
-bool climbsUp(const std::string& name, size_t start, size_t end)
+template <typename String> bool climbsUp(const String& name, size_t start, size_t end)
 {
     int dots = 0;
     for (size_t i = start; i < end; ++i) {
@@ -57,9 +57,11 @@ bool parsePackageEntry(const std::string& text, PackageEntry& out)
     return true;
 }
 
-bool isSafeEntryName(const std::string& name)
+namespace {
+
+template <typename String> bool staysBelow(const String& name)
 {
-    if (name.empty() || isSeparator(name[0]) || name.find(':') != std::string::npos)
+    if (name.empty() || isSeparator(name[0]) || name.find(':') != String::npos)
         return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -71,6 +73,31 @@ bool isSafeEntryName(const std::string& name)
         start = end + 1;
     }
     return true;
+}
+
+} // namespace
+
+bool isSafeEntryName(const std::string& name)
+{
+    return staysBelow(name);
+}
+
+bool isSafeEntryName(const std::wstring& name)
+{
+    return staysBelow(name);
+}
+
+bool isLinkEntry(unsigned redirType, unsigned hostOs, unsigned attributes)
+{
+    constexpr unsigned kReparsePoint = 0x400;                // FILE_ATTRIBUTE_REPARSE_POINT
+    constexpr unsigned kTypeMask = 0xF000, kSymlink = 0xA000; // S_IFMT, S_IFLNK
+    if (redirType != 0)
+        return true;
+    if (hostOs == kHostWindows)
+        return (attributes & kReparsePoint) != 0;
+    if (hostOs == kHostUnix)
+        return (attributes & kTypeMask) == kSymlink;
+    return false;
 }
 
 std::string packageKey(int n)

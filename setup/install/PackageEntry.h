@@ -32,6 +32,20 @@ uint64_t declaredSizeOf(const std::string& text);
 uint64_t declaredPackageBytes(const StringTable& strings);
 
 // True for an archive entry name that stays below the destination folder:
-// not empty, not absolute, no drive or other colon, no ".." component (nor
-// one of dots and blanks only, which Windows trims to "..").
+// not empty, not absolute (which covers UNC and "\\?\" forms), no drive or
+// stream colon, no ".." component (nor one of dots and blanks only, which
+// Windows trims to ".."). The wide form checks the name the library writes,
+// the narrow one the name recorded for the removal.
 bool isSafeEntryName(const std::string& name);
+bool isSafeEntryName(const std::wstring& name);
+
+// The library's host systems (HeaderDataEx::hostOs) and the redirection
+// kinds of an entry (redirType, 0 for none).
+enum : unsigned { kHostWindows = 2, kHostUnix = 3 };
+
+// True for an entry that unpacks as a link rather than as data of its own:
+// any redirection (symbolic link, junction, hard link, copy of another
+// entry), a Windows entry with the reparse-point attribute, or a Unix entry
+// whose mode says symbolic link. Such entries are skipped: where they point
+// is outside the name checks.
+bool isLinkEntry(unsigned redirType, unsigned hostOs, unsigned attributes);

@@ -13,7 +13,7 @@ bool lookUp(HMODULE module, const char* name, Fn& out)
 
 } // namespace
 
-bool UnrarLibrary::load(const std::string& copyPath, const std::string& originalPath)
+bool UnrarLibrary::load(const std::wstring& copyPath, const std::wstring& originalPath)
 {
     if (loaded())
         return true;

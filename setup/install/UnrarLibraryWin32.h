@@ -9,10 +9,11 @@
 
 class UnrarLibrary {
 public:
-    // Loads the copy at `copyPath` once its bytes equal `originalPath`'s
-    // (see VerifiedLibrary.h) and looks up the seven functions. False when
-    // it cannot be loaded or a function is missing; stays loaded on success.
-    bool load(const std::string& copyPath, const std::string& originalPath);
+    // Loads the staged copy at `copyPath` when its bytes equal
+    // `originalPath`'s (see VerifiedLibrary.h) and looks up the seven
+    // functions. False when it cannot be loaded or a function is missing;
+    // stays loaded on success.
+    bool load(const std::wstring& copyPath, const std::wstring& originalPath);
     bool loaded() const { return module_.valid(); }
 
     unrar::OpenArchiveFn openArchive = nullptr;

@@ -1,11 +1,13 @@
-// Loads a library from a copy in a shared folder (the temporary folder) only
-// when the copy holds exactly the bytes of the original on the medium. A
-// different or missing copy is replaced from the original first; a library
-// that someone else put there is never loaded.
+// Loads a library from its staged copy only when the copy holds exactly the
+// bytes of the original on the medium. The copy is held open, with writers
+// and deleters shut out, from the comparison until the loader has mapped
+// it, so the bytes compared are the bytes that run. A copy that differs is
+// neither loaded nor touched.
 #pragma once
 
 #include <string>
 
 // The module handle, or null when the original cannot be read or the copy
-// cannot be made to match it.
-void* loadVerifiedLibrary(const std::string& copyPath, const std::string& originalPath);
+// is missing, a link, or different. The library's own imports are taken
+// from System32 only.
+void* loadVerifiedLibrary(const std::wstring& copyPath, const std::wstring& originalPath);

@@ -21,46 +21,45 @@ bool readAll(HANDLE file, std::vector<char>& out)
                            got == out.size());
 }
 
-// Opened for reading with writers and deleters shut out, so that the bytes
-// compared are the bytes the loader maps.
-HANDLE openLocked(const std::string& path)
+// Opened for reading with writers and deleters shut out; a link in the
+// copy's place is opened as itself and refused.
+HANDLE openLocked(const std::wstring& path, DWORD flags)
 {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-bool replaceWith(const std::string& path, const std::vector<char>& bytes)
+bool isPlainFile(HANDLE file)
 {
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    FileHandle out(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return out.valid() && WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(file, &info) &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
-void* loadIfSame(const std::string& copyPath, const std::vector<char>& original)
+// By the full path; the library's imports (powrprof.dll and others) from
+// System32 alone, never from the copy's folder or the current one.
+HMODULE loadFromSystem32Imports(const std::wstring& path)
 {
-    FileHandle copy(openLocked(copyPath));
-    std::vector<char> bytes;
-    if (!copy.valid() || !readAll(copy.get(), bytes) || bytes != original)
-        return nullptr;
-    return LoadLibraryExA(copyPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module != nullptr || GetLastError() != ERROR_INVALID_PARAMETER)
+        return module;
+    // A system that does not know the search flags: the copy's own folder,
+    // private to this run, is searched first instead of the current one.
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 } // namespace
 
-void* loadVerifiedLibrary(const std::string& copyPath, const std::string& originalPath)
+void* loadVerifiedLibrary(const std::wstring& copyPath, const std::wstring& originalPath)
 {
     std::vector<char> original;
     {
-        FileHandle source(CreateFileA(originalPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle source(openLocked(originalPath, FILE_ATTRIBUTE_NORMAL));
         if (!source.valid() || !readAll(source.get(), original) || original.empty())
             return nullptr;
     }
-    if (void* module = loadIfSame(copyPath, original))
-        return module;
-    if (!replaceWith(copyPath, original))
+    FileHandle copy(openLocked(copyPath, FILE_FLAG_OPEN_REPARSE_POINT));
+    std::vector<char> bytes;
+    if (!copy.valid() || !isPlainFile(copy.get()) || !readAll(copy.get(), bytes) || bytes != original)
         return nullptr;
-    return loadIfSame(copyPath, original);
+    return loadFromSystem32Imports(copyPath);
 }

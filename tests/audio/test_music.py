@@ -1,8 +1,9 @@
 """setup's background music under Wine: started from the medium, the
-installer run plays Back.ogg from the temporary folder, looping, until it is
+installer run plays Back.ogg from its staging folder, looping, until it is
 closed; without a sound device, or with a music file that cannot be
 decoded, setup still comes up and runs silently."""
 import os
+import shutil
 import time
 import unittest
 
@@ -11,7 +12,6 @@ import harness
 
 MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 WINDOW = "^Ventralis Demo$"
-TEMP = "C:\\users\\root\\Temp"
 MIN_CORRELATION = 0.95
 
 
@@ -61,13 +61,14 @@ class Music(unittest.TestCase):
             close_setup(self, wine, window)
             self.assertEqual(0, capture.count_nonzero(wine.sound_file))
 
+        # The music comes from the medium only: a bad file in TEMP would be
+        # passed by, so the medium's own file is the bad one.
+        disc = os.path.join(harness.scratch_dir("audio-bad-music"), "disc")
+        shutil.copytree(MEDIUM, disc)
+        with open(os.path.join(disc, "MainMedia", "Back.ogg"), "wb") as f:
+            f.write(b"OggS" + bytes(4000))
         with harness.Session("audio-bad-music") as wine:
-            wine.map_cdrom(MEDIUM)
-            # The launcher does not overwrite a Back.ogg already there.
-            temp = wine.c_path(TEMP)
-            os.makedirs(temp, exist_ok=True)
-            with open(os.path.join(temp, "Back.ogg"), "wb") as f:
-                f.write(b"OggS" + bytes(4000))
+            wine.map_cdrom(disc)
             self.assertEqual(0, wine.run("D:\\setup.exe", timeout=60))
             box = wine.wait_window(name="^sound file is bad$", timeout=60)
             wine.focus(box)

@@ -102,9 +102,15 @@ public:
             onPause();
     }
     std::string toOem(const std::string& ansi) override { return "OEM(" + ansi + ")"; }
-    bool deleteFile(const std::string& path) override { return files.erase(path) != 0; }
+    void beginRemoval(const std::string& installDir) override { removalRoots.push_back(installDir); }
+    bool deleteFile(const std::string& path) override
+    {
+        removalCalls.push_back(path);
+        return files.erase(path) != 0;
+    }
     bool removeFolder(const std::string& path) override
     {
+        removalCalls.push_back(path);
         std::string folder = path;
         while (!folder.empty() && folder.back() == '\\')
             folder.pop_back();
@@ -125,6 +131,8 @@ public:
     }
 
     std::string installDir;
+    std::vector<std::string> removalRoots;
+    std::vector<std::string> removalCalls; // every path the removal tried
 
 private:
     const std::vector<FakeEntry>* open_ = nullptr;
@@ -250,6 +258,28 @@ TEST_F(Unpacking, CancelInMidPackageRemovesEverythingRecordedAndNoErrorIsShown)
     EXPECT_TRUE(fake.files.count("C:\\Games\\Other.txt"));
     EXPECT_EQ(state.installedFiles.end(),
               std::find(state.installedFiles.begin(), state.installedFiles.end(), "late.txt"));
+}
+
+// The folders that held the installation folder before are not the
+// removal's: an empty C:\Games stays, and nothing above the installation
+// folder is even tried. A folder typed with a final backslash is the same.
+TEST_F(Unpacking, TheRemovalStopsAtTheInstallationFolder)
+{
+    for (const char* typed : {"C:\\Games\\Demo", "C:\\Games\\Demo\\"}) {
+        SCOPED_TRACE(typed);
+        state.installDir = typed;
+        state.installedFiles = {"C:\\Games\\Demo\\Main.exe", "C:\\Games\\Demo\\", "Data\\", "Data\\a.dat"};
+        fake.folders = {"C:\\Games", "C:\\Games\\Demo", "C:\\Games\\Demo\\Data"};
+        fake.files = {"C:\\Games\\Demo\\Main.exe", "C:\\Games\\Demo\\Data\\a.dat"};
+        fake.removalRoots.clear();
+        fake.removalCalls.clear();
+        extraction.removeInstalledFiles();
+        EXPECT_EQ(std::vector<std::string>{"C:\\Games\\Demo"}, fake.removalRoots);
+        EXPECT_EQ(std::set<std::string>{"C:\\Games"}, fake.folders);
+        EXPECT_TRUE(fake.files.empty());
+        for (const std::string& path : fake.removalCalls)
+            EXPECT_EQ(0u, path.rfind("C:\\Games\\Demo", 0)) << path;
+    }
 }
 
 TEST_F(Unpacking, TheCancelQuestionHoldsTheLibraryUntilItIsAnswered)

@@ -33,29 +33,15 @@ PROGRAM_FILES_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion"
 DESKTOP = "C:\\users\\root\\Desktop"
 PROGRAMS = "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
 REGISTRY_ROOTS = (r"HKCU\Software", r"HKLM\Software")
-RESUME_KEY = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Runonce"
-RESUME_NAME = "__KFRAdditionalInstallation__"
-RESUME_VALUE = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Runonce -> " + RESUME_NAME
+RESUME_VALUE = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Runonce -> __KFRAdditionalInstallation__"
 
-TEMP = r"C:\\users\\[^\\]+\\(AppData\\Local\\)?Temp\\"
-# What may differ after the round trip: (what, pattern over the snapshot's
-# names, reason). Files are "C:\..." paths; registry entries are "KEY" for a
-# key and "KEY -> name" for a value.
-LEFT_FILES = [
-    ("setup's running copies", TEMP + r"\$\$\$[0-9A-F]+\.tmp",
-     "every launcher run copies setup.exe into the temporary folder and runs the copy, which cannot "
-     "delete its own file; one stays per start of setup"),
-    ("setup's copy of the UnRAR library", TEMP + r"unrar\.dll",
-     "copied beside the running copy, which loads it from there"),
-    ("setup's copy of the music", TEMP + r"Back\.ogg",
-     "copied beside the running copy, which plays it from there"),
-]
+# Files that may stay: none. setup's staged copies live in a private
+# folder that the installer run removes when it ends.
+LEFT_FILES = []
 LEFT_KEYS = [
-    ("the resume entry", r"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"
-                         r"( -> __KFRAdditionalInstallation__)?",
-     "every launcher run arms it, so that an installation a restart interrupts carries on at the next "
-     "logon, where Windows deletes it before it runs the command (Wine never runs the user's "
-     "RunOnce); what that run leaves is the last fault below"),
+    ("the resume entry's key", r"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+     "every launcher run arms the resume entry in it, so that an installation a restart interrupts "
+     "carries on at the next logon; the uninstaller deletes the entry, the key is the system's"),
 ]
 LEFT_BY_WINE = [
     ("Wine's sound devices", r"HKEY_CURRENT_USER\\Software\\Wine\\Drivers\\winealsa\.drv(\\.*)?|"
@@ -64,24 +50,16 @@ LEFT_BY_WINE = [
      "without setup change nothing"),
 ]
 
-# Faults the round trip finds, each asserted on its own below as an expected
-# failure and reported; each follows the removal as it is laid down, so
-# changing it is a decision.
-# 1, 2. setup makes the company folder and key above the product's own; the
-# uninstaller's passes cannot remove the folder while uninstall.exe still
-# lies below it, its batch removes only the installation folder, and it
-# deletes only the product's subkey of the company key.
+# The fault the round trip finds, asserted on its own below as an expected
+# failure and reported: setup makes the company folder above the product's
+# own, and the uninstaller, which deletes only what lies inside the
+# installation folder, does not know whether setup made it or found it.
 COMPANY_FOLDER = PROGRAM_FILES + "\\KestrelForge"
+# Mended, each asserted below: the uninstaller once removed every emptied
+# folder above a listed entry up to the drive, the empty desktop folder among
+# them; it left the empty company key; and the resume entry outlived it, so
+# that the next logon wrote the product key again and armed the entry again.
 COMPANY_KEY = r"HKEY_CURRENT_USER\Software\KestrelForge"
-# 3. The uninstaller removes every folder above a listed entry that has
-# become empty, up to the drive, whether setup made it or not: with the
-# desktop shortcut gone the empty desktop folder goes too, and the next
-# installation with a desktop shortcut then stops on a "File not found."
-# system box.
-# 4. The resume entry outlives the uninstallation: the run it starts at the
-# next logon is a launcher run, which writes the product key again
-# (ExeCDPath) and arms the entry again, at every logon while the disc is in
-# the drive.
 
 # Something of another program in the program folder: the uninstaller must
 # leave it, and it keeps that folder from being an empty ancestor.
@@ -291,16 +269,13 @@ class RoundTrip(unittest.TestCase):
         cls.boxes = msgbox_double.calls(cls.scratch)
         cls.after = cls.snapshot("after")
 
-        # The next logon, as Windows has it: the entry's value is deleted,
-        # then its command runs.
-        cls.logon = cls.after
-        if RESUME_VALUE in cls.after[1]:
-            command = re.fullmatch(r'"([^"]+)" *(.*)', unquoted(cls.after[1][RESUME_VALUE])[0])
-            wine.wine("reg", "delete", RESUME_KEY, "/v", RESUME_NAME, "/f", check=True)
-            wine.run(command.group(1), *command.group(2).split(), timeout=60, env=cls.env)
-            harness.wait_until(lambda: not running() and time.sleep(1) is None and not running(), 60, 0.5,
-                               "the logon's run to end")
-            cls.logon = cls.snapshot("logon")
+        # The next logon, as Windows has it, for an entry that stayed armed
+        # (another user's uninstall, or one from before this fix): the
+        # resume command runs.
+        wine.run("D:\\disc\\setup.exe", "-AdditionalInstall", timeout=60, env=cls.env)
+        harness.wait_until(lambda: not running() and time.sleep(1) is None and not running(), 60, 0.5,
+                           "the logon's run to end")
+        cls.logon = cls.snapshot("logon")
         cls.write_report()
 
     @classmethod
@@ -349,7 +324,7 @@ class RoundTrip(unittest.TestCase):
 
     def test_no_key_or_value_remains(self):
         added, removed, changed = differences(self.before[1], self.after[1])
-        self.assertEqual([], [n for n in added if not matches(n, LEFT_KEYS + LEFT_BY_WINE) and n != COMPANY_KEY],
+        self.assertEqual([], [n for n in added if not matches(n, LEFT_KEYS + LEFT_BY_WINE)],
                          "left behind")
         self.assertEqual([], removed, "removed although they were there before")
         self.assertEqual([], changed, "changed")
@@ -359,18 +334,18 @@ class RoundTrip(unittest.TestCase):
     def test_the_company_folder_setup_made_is_gone(self):
         self.assertNotIn(COMPANY_FOLDER, differences(self.before[0], self.after[0])[0])
 
-    @unittest.expectedFailure
     def test_the_company_key_setup_made_is_gone(self):
         self.assertNotIn(COMPANY_KEY, differences(self.before[1], self.after[1])[0])
 
-    @unittest.expectedFailure
     def test_the_desktop_folder_stays(self):
         self.assertIn(DESKTOP, self.after[0])
 
-    @unittest.expectedFailure
+    def test_the_uninstaller_disarms_the_resume(self):
+        self.assertNotIn(RESUME_VALUE, self.after[1])
+
     def test_the_next_logon_puts_nothing_back(self):
         added = differences(self.before[1], self.logon[1])[0]
-        self.assertEqual([], [n for n in added if not matches(n, LEFT_BY_WINE) and n != COMPANY_KEY])
+        self.assertEqual([], [n for n in added if not matches(n, LEFT_KEYS + LEFT_BY_WINE)])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """The unpacking under Wine, driven by clicks from the main menu on a copy of
 the demo medium whose MsgBox.exe is the recording double: the files on disk,
 the title and the slides while it runs, the disk prompt, cancel, a broken
-package, the space and folder checks, and a close in the middle."""
+package, the space and folder checks, a close in the middle, and a package
+whose entries are links or names that would leave the folder."""
 import filecmp
 import os
 import re
@@ -10,6 +11,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zlib
 
 from PIL import Image
 
@@ -18,11 +20,13 @@ import medium_copy
 import msgbox_double
 
 PROBE = os.environ.get("KFR_WINDOW_PROBE", "")
+FOLDER_PROBE = os.environ.get("KFR_FOLDER_PROBE", "")
 X0, Y0 = 237, 164
 INSTALL_BUTTON = (107, 328)
 ACCEPT_BUTTON = (208, 346)
 OPTIONS_INSTALL = (141, 349)
 CANCEL_BUTTON = (275, 346)
+CONTINUE_BUTTON = (276, 349)
 SLIDES = (4, 110, 4 + 542, 110 + 161)
 INSTALL_DIR = "C:\\Program Files\\KestrelForge\\Ventralis Demo"
 PRODUCT = "Ventralis Demo Installation"
@@ -38,6 +42,82 @@ def packages(disc):
         if colon and " " in rest:
             found.append((marker, os.path.join(disc, rest.split(" ")[0].replace("\\", "/"))))
     return found
+
+
+def vint(data, at):
+    """A RAR5 variable-length number at `at`: (value, position after it)."""
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        value |= (byte & 0x7F) << shift
+        at, shift = at + 1, shift + 7
+        if not byte & 0x80:
+            return value, at
+
+
+def rename_entries(archive, renames):
+    """Gives entries of a RAR5 archive names rar itself never stores: each
+    name in `renames` is replaced by its same-length value, the entry's host
+    is made Windows (the library keeps a Windows entry's colons, where it
+    turns a Unix entry's into "_"), and the header's CRC32 is made afresh."""
+    with open(archive, "rb") as f:
+        data = bytearray(f.read())
+    at, done = 8, set()  # after the signature
+    while at < len(data):
+        size, body = vint(data, at + 4)
+        end = body + size
+        kind, rest = vint(data, body)
+        flags, rest = vint(data, rest)
+        if flags & 1:
+            _, rest = vint(data, rest)
+        packed = 0
+        if flags & 2:
+            packed, rest = vint(data, rest)
+        if kind == 2:  # a file header
+            file_flags, rest = vint(data, rest)
+            _, rest = vint(data, rest)  # unpacked size
+            _, rest = vint(data, rest)  # attributes
+            rest += (4 if file_flags & 2 else 0) + (4 if file_flags & 4 else 0)
+            _, host = vint(data, rest)  # compression information
+            length, name = vint(data, host + 1)
+            new = renames.get(data[name:name + length].decode())
+            if new is not None:
+                assert length == len(new.encode()) and data[host] == 1
+                data[name:name + length] = new.encode()
+                data[host] = 0
+                data[at:at + 4] = zlib.crc32(bytes(data[at + 4:end])).to_bytes(4, "little")
+                done.add(new)
+        at = end + packed
+    assert done == set(renames.values()), done
+    with open(archive, "wb") as f:
+        f.write(data)
+
+
+def hostile_package(work, archive):
+    """A package whose entries try to leave the installation folder: links
+    (a file link climbing out, a folder link to an absolute target) and
+    names that climb, are rooted, carry a drive, a UNC or "\\?\" prefix, or
+    name a stream; plain files before and after them. Every hostile name
+    holds "kfr-evil"."""
+    source = os.path.join(work, "hostile-source")
+    os.makedirs(os.path.join(source, "first"))
+    with open(os.path.join(source, "first", "before.txt"), "w") as f:
+        f.write("before\n")
+    hostile = ["../kfr-evil-up.txt", "/tmp/kfr-evil-root.txt", "C:/kfr-evil-drive.txt", "C:kfr-evil-relative.txt",
+               "//srv/s/kfr-evil-unc.txt", "//?/C:/kfr-evil-long.txt", "kfr-evil-stream.txt:hidden"]
+    # Stored first under a harmless name of the same length.
+    renames = {chr(ord("a") + n) * (len(name) - 1) + "_": name for n, name in enumerate(hostile)}
+    for placeholder in renames:
+        with open(os.path.join(source, placeholder), "w") as f:
+            f.write("evil\n")
+    os.symlink("../../../kfr-evil-linked.txt", os.path.join(source, "kfr-evil-link.txt"))
+    os.symlink("C:/windows", os.path.join(source, "kfr-evil-dirlink"))
+    with open(os.path.join(source, "zz-after.txt"), "w") as f:
+        f.write("after\n")
+    names = ["first", "first/before.txt"] + list(renames) + ["kfr-evil-link.txt", "kfr-evil-dirlink", "zz-after.txt"]
+    subprocess.run(["rar", "a", "-idq", "-m0", "-ol", archive] + names, cwd=source, check=True)
+    rename_entries(archive, renames)
+    return len("before\n") + len("after\n")
 
 
 def tree(folder):
@@ -79,6 +159,10 @@ class Unpacking(unittest.TestCase):
 
     def installed(self, wine):
         return wine.c_path(INSTALL_DIR)
+
+    def acl(self, wine, path):
+        out = wine.start(FOLDER_PROBE, "acl", path, stdout=subprocess.PIPE)
+        return out.communicate(timeout=60)[0].decode("utf-8").strip()
 
     def wait_title(self, wine, window, pattern, timeout=60):
         return harness.wait_until(lambda: re.search(pattern, wine.window_title(window)), timeout, 0.1,
@@ -154,7 +238,9 @@ class Unpacking(unittest.TestCase):
             harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
             time.sleep(1)
             self.assertEqual(menu, self.slides(wine, "menu-again"))
-            self.assertFalse(os.path.exists(os.path.dirname(self.installed(wine))), "emptied parents go too")
+            # The folders above the installation folder are not the removal's,
+            # even when setup made them and they are left empty.
+            self.assertTrue(os.path.isdir(os.path.dirname(self.installed(wine))), "the parent stays")
 
     def test_refusing_the_disk_removes_read_only_and_deep_entries_too(self):
         root, disc = medium_copy.make("unpack-shapes")
@@ -276,6 +362,67 @@ class Unpacking(unittest.TestCase):
             wine.reg_add(r"HKLM\Software\Microsoft\Windows\CurrentVersion", "ProgramFilesDir", "Q:\\Programs")
             _, box = self.install_until_asked(wine, root, disc, "the notice")
             self.assertEqual(medium_copy.strings(disc)["MSG_WRONG_PATH"], box[3])
+
+    def test_links_and_names_leaving_the_folder_are_skipped_and_not_recorded(self):
+        root, disc = medium_copy.make("unpack-hostile")
+        size = hostile_package(harness.scratch_dir("unpack-hostile-source"), os.path.join(disc, "cd1", "hostile.rar"))
+        with open(os.path.join(disc, "MediaEngl", "strings.txt"), "ab") as f:
+            f.write(b"PATH_SOURCE2 cd1:cd1\\hostile.rar %d\r\n" % size)
+        values = medium_copy.strings(disc)
+        with harness.Session("unpack-hostile") as wine:
+            # Wine keeps no access lists (below): its trace shows the call.
+            trace = os.path.join(wine.dir, "advapi.txt")
+            wine.map_cdrom(root)
+            with open(trace, "w") as f:
+                launcher = wine.start("D:\\disc\\setup.exe", env={"WINEDEBUG": "-all,trace+advapi"}, stderr=f)
+            self.assertEqual(0, wine.wait(launcher, timeout=60))
+            window = wine.wait_window(name="^Ventralis Demo$", timeout=60)
+            wine.focus(window)
+            time.sleep(1)
+            self.to_options(wine)
+            self.click(wine, *OPTIONS_INSTALL)
+            self.wait_title(wine, window, r"^" + PRODUCT + r"$")
+            time.sleep(1)
+            self.assertEqual([], msgbox_double.calls(disc), "no prompt and no error")
+            self.click(wine, int(values["INT_QUALITY1_X"]) + 10, int(values["INT_QUALITY_Y"]) + 10)
+            self.click(wine, *CONTINUE_BUTTON)
+            log = os.path.join(self.installed(wine), "install.log")
+            harness.wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 60, 0.3, "install.log")
+            time.sleep(2)
+
+            with open(log, "rb") as f:
+                recorded = f.read().decode("cp1252").splitlines()
+            self.assertIn("first\\before.txt", recorded)
+            self.assertIn("zz-after.txt", recorded, "the package goes on after the skipped entries")
+            # The library turns every colon into "_" before the name is
+            # read: those entries arrive as plain names inside the folder.
+            neutral = {"C_\\kfr-evil-drive.txt", "C_kfr-evil-relative.txt", "kfr-evil-stream.txt_hidden"}
+            evil = {line for line in recorded if "kfr-evil" in line}
+            self.assertLessEqual(evil, neutral)
+            inside = self.installed(wine)
+            landed = {os.path.relpath(os.path.join(top, name), inside).replace("/", "\\")
+                      for base in (wine.c_path("C:\\"), root)
+                      for top, dirs, files in os.walk(base) for name in dirs + files if "kfr-evil" in name}
+            self.assertEqual(evil, landed, "nothing else, and nothing outside the installation folder")
+            with open(os.path.join(inside, "zz-after.txt")) as f:
+                self.assertEqual("after\n", f.read())
+
+            # The folder setup created first, the company folder below
+            # Program Files, is given Program Files' kind of list: owner,
+            # list and its protection from the parent (0x80000005), once.
+            company = INSTALL_DIR.rpartition("\\")[0]
+            with open(trace) as f:
+                calls = re.findall(r"trace:advapi:SetNamedSecurityInfoW L\"(.*?)\" 1 (-?\d+) ", f.read())
+            self.assertEqual([(company.replace("\\", "\\\\"), str(-0x7FFFFFFB))], calls)
+            # Wine 8 answers the call with success but keeps no list: it
+            # reads back the list it makes from the Unix mode. Where lists
+            # are kept (Windows, a Wine that stores them in an extended
+            # attribute), the folder and what it holds are read back.
+            listed = self.acl(wine, company)
+            if listed.startswith("O:BA"):
+                self.assertEqual("O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", listed)
+                inherited = "O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)"
+                self.assertEqual(inherited, self.acl(wine, INSTALL_DIR))
 
     def test_closing_in_the_middle_leaves_nothing(self):
         root, disc = medium_copy.make("unpack-close")

@@ -19,15 +19,19 @@ TEST(CommandLine, RolesAndSwitches)
         bool installer;
         const char* cdPath;
         bool additional;
+        bool elevated;
     } cases[] = {
-        {"", false, "", false},
-        {" -CDPath D:\\", true, "D:\\", false},
-        {"-AdditionalInstall -CDPath D:\\My Games\\Disc 1\\", true, "D:\\My Games\\Disc 1\\", true},
-        {"-CDPath", true, "", false},
-        {"-CDPath ", true, "", false},
-        {"-cdpath D:\\", false, "", false},           // case-sensitive
-        {"-AdditionalInstall", false, "", true},      // launcher run passes it on
-        {"x-CDPathy", true, "", false},               // a plain substring search
+        {"", false, "", false, false},
+        {" -CDPath D:\\", true, "D:\\", false, false},
+        {"-AdditionalInstall -CDPath D:\\My Games\\Disc 1\\", true, "D:\\My Games\\Disc 1\\", true, false},
+        {"-CDPath", true, "", false, false},
+        {"-CDPath ", true, "", false, false},
+        {"-cdpath D:\\", false, "", false, false},           // case-sensitive
+        {"-AdditionalInstall", false, "", true, false},      // launcher run passes it on
+        {"x-CDPathy", true, "", false, false},               // a plain substring search
+        {"-Elevated -AdditionalInstall", false, "", true, true},
+        {"-Elevated -CDPath D:\\", true, "D:\\", false, true},
+        {"-elevated", false, "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,6 +39,7 @@ TEST(CommandLine, RolesAndSwitches)
         EXPECT_EQ(c.installer, parsed.installerRun);
         EXPECT_EQ(c.cdPath, parsed.cdPath);
         EXPECT_EQ(c.additional, parsed.additionalInstall);
+        EXPECT_EQ(c.elevated, parsed.elevatedLauncher);
     }
 }
 
@@ -43,6 +48,10 @@ TEST(CommandLine, InstallerArgumentsAndResumeCommand)
     EXPECT_EQ(" -CDPath D:\\", installerArguments("", "D:\\"));
     EXPECT_EQ("-AdditionalInstall -CDPath E:\\Demo Disc\\", installerArguments("-AdditionalInstall", "E:\\Demo Disc\\"));
     EXPECT_EQ("\"D:\\setup.exe\" -AdditionalInstall", resumeCommand("D:\\setup.exe"));
+    // The launcher started through the consent prompt keeps what it was given.
+    EXPECT_EQ("-Elevated", elevatedLauncherArguments(""));
+    EXPECT_EQ("-Elevated -AdditionalInstall", elevatedLauncherArguments("-AdditionalInstall"));
+    EXPECT_EQ("-Elevated -AdditionalInstall -CDPath D:\\", installerArguments(elevatedLauncherArguments("-AdditionalInstall"), "D:\\"));
 }
 
 // Whatever the launcher was given, its copy must come up as the installer

@@ -267,20 +267,39 @@ TEST(Folders, DefaultInstallFolder)
     registry::writeString(registry::Root::LocalMachine, key, "ProgramFilesDir", saved);
 }
 
-TEST(VerifiedLibrary, APlantedCopyIsReplacedBeforeLoading)
+// The staged copy runs only when it is the medium's library; anything else
+// in its place is refused and left as it is, never written through.
+TEST(VerifiedLibrary, OnlyAnIdenticalCopyLoadsAndNothingIsWritten)
 {
     const fs::path original = hostPath("KFR_UNRAR_DLL");
     ASSERT_FALSE(original.empty()) << "KFR_UNRAR_DLL not set";
-    Scratch temp("planted");
-    const fs::path copy = temp.path() / "unrar.dll";
-    writeText(copy, "MZ not the library the medium holds");
-    SetFileAttributesA(copy.string().c_str(), FILE_ATTRIBUTE_READONLY);
-
-    HMODULE module = static_cast<HMODULE>(loadVerifiedLibrary(copy.string(), original.string()));
-    ASSERT_NE(nullptr, module);
-    EXPECT_NE(nullptr, reinterpret_cast<void*>(GetProcAddress(module, "RAROpenArchive")));
-    EXPECT_EQ(readText(original), readText(copy));
-    FreeLibrary(module);
+    const std::string library = readText(original);
+    const struct {
+        const char* name;
+        std::string content; // empty: no copy at all
+        bool loads;
+    } cases[] = {
+        {"identical", library, true},
+        {"planted", "MZ not the library the medium holds", false},
+        {"truncated", library.substr(0, library.size() / 2), false},
+        {"missing", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch temp(std::string("verified-") + c.name);
+        const fs::path copy = temp.path() / "unrar.dll";
+        if (!c.content.empty())
+            writeText(copy, c.content);
+        HMODULE module = static_cast<HMODULE>(loadVerifiedLibrary(copy.wstring(), original.wstring()));
+        EXPECT_EQ(c.loads, module != nullptr);
+        if (module != nullptr) {
+            EXPECT_NE(nullptr, reinterpret_cast<void*>(GetProcAddress(module, "RAROpenArchive")));
+            FreeLibrary(module);
+        }
+        EXPECT_EQ(!c.content.empty(), fs::exists(copy));
+        if (!c.content.empty())
+            EXPECT_EQ(c.content, readText(copy));
+    }
 }
 
 TEST(VerifiedLibrary, NothingLoadsWithoutTheOriginal)
@@ -290,6 +309,6 @@ TEST(VerifiedLibrary, NothingLoadsWithoutTheOriginal)
     const fs::path copy = temp.path() / "unrar.dll";
     fs::copy_file(original, copy);
     // An identical copy is fine, but an unreadable original refuses even that.
-    EXPECT_EQ(nullptr, loadVerifiedLibrary(copy.string(), (temp.path() / "missing.dll").string()));
+    EXPECT_EQ(nullptr, loadVerifiedLibrary(copy.wstring(), (temp.path() / "missing.dll").wstring()));
     EXPECT_EQ(nullptr, GetModuleHandleA(copy.string().c_str()));
 }

@@ -1,8 +1,6 @@
 """setup on the demo medium under Wine: the launcher and installer runs, the
 single instance, the full-screen window with its bands, back buffer and
 logos, and the ways the installer run ends."""
-import filecmp
-import glob
 import os
 import shutil
 import time
@@ -19,6 +17,9 @@ PRODUCT_KEY = r"HKCU\SOFTWARE\KestrelForge\Ventralis Demo"
 RUNONCE_KEY = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Runonce"
 BAND = (11, 35, 49)
 WINDOW_NAME = "^Ventralis Demo"
+# Wine's token is always elevated: the staging folder lies in the Windows
+# folder's Temp.
+STAGED_COPY = r"^C:\\windows\\Temp\\kfr-[0-9a-f]{32}\\setup\.exe$"
 
 
 def installer_processes(session):
@@ -45,28 +46,30 @@ class Shell(unittest.TestCase):
             self.assertEqual("D:\\setup.exe", wine.reg_query(PRODUCT_KEY, "ExeCDPath"))
             self.assertEqual('"D:\\setup.exe" -AdditionalInstall',
                              wine.reg_query(RUNONCE_KEY, "__KFRAdditionalInstallation__"))
-            temp = wine.c_path("C:\\users\\root\\Temp")
-            copies = glob.glob(os.path.join(temp, "$$$*.tmp"))
-            self.assertEqual(1, len(copies), copies)
-            self.assertTrue(filecmp.cmp(copies[0], os.path.join(MEDIUM, "setup.exe"), shallow=False))
-            self.assertTrue(filecmp.cmp(os.path.join(temp, "unrar.dll"), os.path.join(MEDIUM, "unrar.dll"),
-                                        shallow=False))
-            self.assertTrue(filecmp.cmp(os.path.join(temp, "Back.ogg"),
-                                        os.path.join(MEDIUM, "MainMedia", "Back.ogg"), shallow=False))
-
+            # A first installation: the installer run is the copy in its own
+            # staging folder (test_staging.py looks into it), started by the
+            # launcher that the consent prompt raised.
             window = wine.wait_window(name=WINDOW_NAME)
             installers = installer_processes(wine)
             self.assertEqual(1, len(installers), installers)
-            self.assertEqual("C:\\users\\root\\Temp\\" + os.path.basename(copies[0]), installers[0][0])
-            self.assertEqual(["-CDPath", "D:\\"], installers[0][1:])
+            self.assertRegex(installers[0][0], STAGED_COPY)
+            self.assertEqual(["-Elevated", "-CDPath", "D:\\"], installers[0][1:])
 
-            # A second start leaves the first installer alone and ends.
+            # A second start leaves the first installer alone and ends. The
+            # launcher hands over to its elevated self, which starts the
+            # second installer run: wait for that chain to end.
             self.assertEqual(0, wine.run("D:\\setup.exe", timeout=60))
+            harness.wait_until(lambda: not [c for c in harness.wine_processes(wine) if c[0] == "D:\\setup.exe"],
+                               30, 0.2, "the elevated launcher to end")
             harness.wait_until(lambda: len(installer_processes(wine)) == 1, 30, 0.2,
                                "the second installer run to end")
             time.sleep(1)
             self.assertEqual(1, len(installer_processes(wine)))
             self.assertEqual(1, len(wine.find_windows(name=WINDOW_NAME)))
+            # The run that stepped back took its staging folder with it.
+            temp = wine.c_path("C:\\windows\\temp")
+            harness.wait_until(lambda: len([n for n in os.listdir(temp) if n.startswith("kfr-")]) == 1, 30, 0.5,
+                               "one staging folder")
 
             self.assertEqual((0, 0, 1024, 768), wine.window_geometry(window))
             shot = wine.screenshot(os.path.join(wine.dir, "screen.png"))
@@ -98,8 +101,7 @@ class Shell(unittest.TestCase):
             installers = installer_processes(wine)
             self.assertEqual(1, len(installers), installers)
             self.assertEqual(["-CDPath", "D:\\"], installers[0][1:])
-            copies = glob.glob(os.path.join(wine.c_path("C:\\users\\root\\Temp"), "$$$*.tmp"))
-            self.assertEqual(1, len(copies), copies)
+            self.assertRegex(installers[0][0], STAGED_COPY)
 
     def test_closing_and_the_game_window_end_the_installer_with_0(self):
         with harness.Session("shell-endings") as wine:
@@ -194,7 +196,7 @@ class Shell(unittest.TestCase):
             self.assertEqual("D:\\Demo Disc 1\\setup.exe", wine.reg_query(PRODUCT_KEY, "ExeCDPath"))
             wine.wait_window(name=WINDOW_NAME)
             installers = installer_processes(wine)
-            self.assertEqual(["-CDPath", "D:\\Demo", "Disc", "1\\"], installers[0][1:])
+            self.assertEqual(["-Elevated", "-CDPath", "D:\\Demo", "Disc", "1\\"], installers[0][1:])
             # The logos come from the medium folder, the installer's current directory.
             logo = tga_rgb(os.path.join(disc, "MainMedia", "logoL.tga"))
 

@@ -3,6 +3,7 @@ leaves it: the folder with uninstall.exe, MsgBox.exe (the recording double)
 and Media\\strings.txt, the listed files, install.log and the registry keys.
 """
 import os
+import re
 import shutil
 import stat
 
@@ -147,3 +148,12 @@ def tree(folder):
         for name in dirs + files:
             found.add(os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/"))
     return found
+
+
+def script_folders(session):
+    """The uninstaller's private batch folders (named by a GUID) in the
+    Windows folder's Temp, where an elevated run puts them."""
+    temp = session.c_path(r"C:\windows\temp")
+    if not os.path.isdir(temp):
+        return []
+    return [name for name in os.listdir(temp) if re.fullmatch(r"\{[0-9A-Fa-f-]{36}\}", name)]

@@ -1,16 +1,16 @@
 """What the uninstaller removes on a prepared installation: every file
 install.log lists and every folder that becomes empty, the extra paths of
 its string table, MsgBox.exe after the final box, install.log and the keys;
-what it keeps: the user's own files, files in use and listed read-only
-files, with their folders, and whatever a link in the installation leads
-to."""
+what it keeps: the user's own files, files in use, whatever a link in the
+installation leads to, and everything outside the installation folder,
+listed or not (test_hostile.py has the hostile forms)."""
 import os
 import stat
 import unittest
 
 import harness
 import msgbox_double
-from installation import (ANSI, CONFIRMATION, SUCCESS, Installation, strings_txt, tree)
+from installation import (ANSI, CONFIRMATION, SUCCESS, Installation, script_folders, strings_txt, tree)
 
 DIR = r"C:\Games\Ventralis Demo"
 DEEP = "Deep\\" + "".join(f"level{n:02d}\\" for n in range(1, 31)) + "deep_file.txt"
@@ -23,7 +23,7 @@ LISTED = [
     "Donn\u00e9es\\Caf\u00e9 cr\u00e8me.txt",
     DEEP,
     "Bin\\helper.dat",
-    r"C:\Shared\Old Empty\KFR\shared.dll",  # a full path, outside the folder
+    r"C:\Shared\Old Empty\KFR\shared.dll",  # a full path, outside the folder: stays
 ]
 
 
@@ -41,8 +41,8 @@ class Removal(unittest.TestCase):
             install.make(LISTED, log, strings)
             self.assertGreater(len(install.win_dir) + 1 + len(DEEP), 260)
 
-            # Already there before the installation: an empty folder above a
-            # listed file, and a folder that holds something else.
+            # Already there before the installation: an empty folder above
+            # the listed outside file, and a folder that holds something else.
             os.makedirs(s.c_path(r"C:\Shared\Old Empty"), exist_ok=True)
             install.add_file(r"C:\Shared\keep.txt")
             # The user's own data, a file whose 'C:x' line is no full path,
@@ -78,10 +78,11 @@ class Removal(unittest.TestCase):
             self.assertEqual({"x", "Saves", "Saves/user.sav", "Docs", "Docs/readme.txt", "Bin", "Bin/helper.exe"},
                              tree(install.dir))
             self.assertEqual(0, os.stat(install.path("Docs/readme.txt")).st_mode & stat.S_IWUSR)  # still read-only
-            self.assertEqual({"keep.txt"}, tree(s.c_path(r"C:\Shared")))
-            self.assertFalse(os.path.exists(s.c_path(r"C:\KFR Cache")))
-            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 60,
-                               what="the batch file deleting itself")
+            self.assertEqual({"keep.txt", "Old Empty", "Old Empty/KFR", "Old Empty/KFR/shared.dll"},
+                             tree(s.c_path(r"C:\Shared")))
+            self.assertEqual({"shaders.bin"}, tree(s.c_path(r"C:\KFR Cache")))
+            harness.wait_until(lambda: not script_folders(s), 60,
+                               what="the batch file removing itself and its folder")
 
             self.assertEqual((None, None), install.registered())
             self.assertEqual(r"C:\Other", s.reg_query(r"HKCU\SOFTWARE\KestrelForge\Other Game", "InstallDir"))
@@ -122,8 +123,8 @@ class Removal(unittest.TestCase):
 
             self.assertEqual(0, install.run(1, 1))
             self.assertEqual([CONFIRMATION, SUCCESS], install.calls())
-            harness.wait_until(lambda: not os.path.exists(s.c_path(r"C:\$$uninst$$.bat")), 60,
-                               what="the batch file deleting itself")
+            harness.wait_until(lambda: not script_folders(s), 60,
+                               what="the batch file removing itself and its folder")
 
             self.assertEqual(before, snapshot(s.c_path(elsewhere)))
             for link, target in links.items():

@@ -1,8 +1,8 @@
 """The uninstaller's batch file removes the program and its folder once the
 program has ended, whatever characters the folder's path holds, also when
-"c:\\$$uninst$$.bat" cannot be created and when something still holds the
-folder for a moment."""
-import glob
+something still holds the folder for a moment. The batch lives in a private
+folder of its own in the Windows folder's Temp, which goes with it; a file
+someone left as "c:\\$$uninst$$.bat" is never used."""
 import os
 import signal
 import time
@@ -10,7 +10,7 @@ import unittest
 
 import harness
 import msgbox_double
-from installation import ANSI, CONFIRMATION, SUCCESS, Installation
+from installation import ANSI, CONFIRMATION, SUCCESS, Installation, script_folders
 
 FILES = ["Data\\level1.pak", "Data\\Maps\\m1.map", "VentralisDemo.exe"]
 LOG = FILES + ["MsgBox.exe", "uninstall.exe", "Media\\strings.txt", "Media"]
@@ -27,10 +27,6 @@ class SelfRemoval(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.__exit__(None, None, None)
 
-    def temp_scripts(self):
-        return glob.glob(os.path.join(self.session.prefix, "drive_c", "users", "*", "AppData", "Local", "Temp",
-                                      "*.bat"))
-
     def uninstall_everything(self, win_dir, strings=None, unlisted=(), boxes=(CONFIRMATION, SUCCESS)):
         s = self.session
         install = Installation(s, win_dir, self.records).make(FILES, LOG, strings)
@@ -42,10 +38,10 @@ class SelfRemoval(unittest.TestCase):
         self.assertEqual(list(boxes), install.calls())
         # The program waits for the box: no batch file yet, its file in place.
         self.assertEqual({"uninstall.exe", "MsgBox.exe", "install.log"}, set(os.listdir(install.dir)))
-        self.assertEqual([], self.temp_scripts())
+        self.assertEqual([], script_folders(s))
         self.assertEqual(0, s.wait(proc, 60))
         harness.wait_until(lambda: not os.path.exists(install.dir), 60, what="the batch removing " + win_dir)
-        harness.wait_until(lambda: not self.temp_scripts(), 30, what="the batch file deleting itself")
+        harness.wait_until(lambda: not script_folders(s), 30, what="the batch file removing itself and its folder")
         self.assertEqual((None, None), install.registered())
         return install
 
@@ -55,8 +51,6 @@ class SelfRemoval(unittest.TestCase):
                         "C:\\Gry\\\u0141\u00f3d\u017a \u03a9"):     # has no form in the OEM code page
             with self.subTest(win_dir):
                 self.uninstall_everything(win_dir)
-                harness.wait_until(lambda: not os.path.exists(self.session.c_path(ROOT_SCRIPT)), 30,
-                                   what="the batch file deleting itself")
 
     def test_with_the_string_table_of_the_medium(self):
         with open(os.path.join(os.environ["KFR_SOURCE_DIR"], "tools", "medium", "Media", "strings.txt"), "rb") as f:
@@ -76,24 +70,19 @@ class SelfRemoval(unittest.TestCase):
         left_by_game = [name if "." in name else name + "\\x" for name in extra]
         self.uninstall_everything(r"C:\Games\Ventralis Demo", strings, left_by_game, (confirmation, success))
 
-    def test_fallback_when_the_root_script_cannot_be_created(self):
-        # A folder of that name, then a file someone left there: the batch
-        # goes to the temporary folder and neither is touched.
+    def test_a_planted_root_script_is_never_used(self):
+        # Anyone may write to the drive's root: a file left there under the
+        # batch's old name is neither run, nor written, nor deleted.
         root_script = self.session.c_path(ROOT_SCRIPT)
-        os.makedirs(root_script)
-        try:
-            self.uninstall_everything(r"C:\Games\Ventralis Demo")
-            self.assertEqual([], os.listdir(root_script))
-        finally:
-            os.rmdir(root_script)
-
-        foreign = b"@echo this file is not the uninstaller's\r\n"
+        marker = self.session.c_path(r"C:\planted-ran.txt")
+        foreign = b"echo ran > C:\\planted-ran.txt\r\n"
         with open(root_script, "wb") as f:
             f.write(foreign)
         try:
             self.uninstall_everything(r"C:\Games\Ventralis Demo")
             with open(root_script, "rb") as f:
                 self.assertEqual(foreign, f.read())
+            self.assertFalse(os.path.exists(marker))
         finally:
             os.remove(root_script)
 
@@ -116,11 +105,15 @@ class SelfRemoval(unittest.TestCase):
                            what="the batch file deleting uninstall.exe")
         time.sleep(2)  # the batch's first tries at the folder, which is in use
         self.assertEqual([], os.listdir(install.dir))
+        # Meanwhile the batch waits in its private folder, alone there.
+        folders = script_folders(s)
+        self.assertEqual(1, len(folders))
+        private = s.c_path("C:\\windows\\temp\\" + folders[0])
+        self.assertEqual(["$$uninst$$.bat"], os.listdir(private))
         os.killpg(holder.pid, signal.SIGKILL)
         holder.wait()
         harness.wait_until(lambda: not os.path.exists(install.dir), 30, what="a later try removing the folder")
-        harness.wait_until(lambda: not os.path.exists(self.session.c_path(ROOT_SCRIPT)), 30,
-                           what="the batch file deleting itself")
+        harness.wait_until(lambda: not os.path.exists(private), 30, what="the batch removing its own folder")
 
 
 if __name__ == "__main__":

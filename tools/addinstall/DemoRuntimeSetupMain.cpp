@@ -20,6 +20,7 @@
 //   2  the restart could not be requested
 //   3  the restart was requested but the session went on, or did not end
 //      within 30 seconds
+#include "DllSearchWin32.h"
 #include "InstallerCommand.h"
 #include "InstallerStartWin32.h"
 #include "InstallerWindowWin32.h"
@@ -34,6 +35,7 @@ constexpr DWORD kSessionEndMilliseconds = 30000;
 
 int main()
 {
+    restrictDllSearchToSystem32();
     const InstallerStart start = thisStart();
     const bool recorded = recordStart(start);
 

@@ -1,6 +1,7 @@
 // The Ventralis demo game: a full-screen engine window (class "ORB_KERNEL",
 // title "KFR engine", the window the installer watches for) with a flight
 // through a starfield. Escape or closing the window ends it with exit code 0.
+#include "DllSearchWin32.h"
 #include "WinHandles.h"
 #include "SpaceScene.h"
 
@@ -146,6 +147,7 @@ LRESULT CALLBACK engineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 int main()
 {
+    restrictDllSearchToSystem32();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;

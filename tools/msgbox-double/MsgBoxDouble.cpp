@@ -12,6 +12,7 @@
 //
 // Both files live in the folder of this program's own file, unless the
 // environment variable KFR_MSGBOX_DOUBLE_DIR names another folder.
+#include "DllSearchWin32.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -193,6 +194,7 @@ void recordCall(const std::wstring& folder)
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    restrictDllSearchToSystem32();
     std::wstring folder = dataFolder();
     Answer answer;
     {

@@ -25,6 +25,7 @@
 //   - a text longer than 1024 bytes: cut there, on a whole character, and
 //     ended with "...".
 //   If the window cannot be created the exit code is 0 as well.
+#include "DllSearchWin32.h"
 #include "MsgBoxArgs.h"
 #include "MsgBoxLayout.h"
 #include "MsgBoxWindowWin32.h"
@@ -42,6 +43,7 @@ bool isAnsiLeadByte(unsigned char byte)
 
 int main(int argc, char** argv)
 {
+    restrictDllSearchToSystem32();
     MsgBoxArgs args;
     if (!parseMsgBoxArgs(argc, argv, args, isAnsiLeadByte))
         return kAnswerUnusable;

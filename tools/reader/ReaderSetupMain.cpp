@@ -11,6 +11,7 @@
 //
 // Exit codes: 0 done; 1 the start could not be recorded or the key could
 // not be written.
+#include "DllSearchWin32.h"
 #include "InstallerStartWin32.h"
 #include "InstallerWindowWin32.h"
 #include "WinHandles.h"
@@ -39,6 +40,7 @@ bool registerReader()
 
 int main()
 {
+    restrictDllSearchToSystem32();
     const bool recorded = recordStart(thisStart());
     {
         InstallerWindow window(L"Document Reader Setup", L"Installing the document reader for the Ventralis manual...");
