@@ -32,29 +32,6 @@ std::wstring modulePathW()
     return n > 0 && n < MAX_PATH ? std::wstring(path, n) : std::wstring();
 }
 
-// A path in the ANSI code page, in its short form when the long form would
-// lose characters there.
-std::string toAnsi(const std::wstring& path)
-{
-    std::wstring form = path;
-    for (int pass = 0; pass < 2; ++pass) {
-        BOOL lossy = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, form.c_str(), -1, nullptr, 0, nullptr, &lossy);
-        if (n > 0 && !lossy) {
-            std::string text(static_cast<size_t>(n), '\0');
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, form.c_str(), -1, &text[0], n, nullptr, nullptr);
-            text.resize(static_cast<size_t>(n - 1));
-            return text;
-        }
-        wchar_t shortForm[MAX_PATH];
-        const DWORD length = GetShortPathNameW(form.c_str(), shortForm, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            break;
-        form.assign(shortForm, length);
-    }
-    return std::string();
-}
-
 std::string modulePath()
 {
     char path[MAX_PATH] = {};
@@ -125,7 +102,7 @@ int launcherRun(const std::string& arguments, const SetupCommandLine& commandLin
     // folder, where it finds MsgBox.exe: start it in the medium folder,
     // wherever the launcher itself was started from.
     SetCurrentDirectoryA(a.setupFolder.c_str());
-    if (!runProgram(toAnsi(copy), installerArguments(arguments, a.setupFolder), false))
+    if (!runProgram(staging::ansiForm(copy), installerArguments(arguments, a.setupFolder), false))
         staging::discard(folder);
     return 0;
 }
@@ -193,7 +170,7 @@ int installerRun(HINSTANCE instance, const SetupCommandLine& commandLine)
 
     Application& a = app();
     a.instanceLock = &mutex;
-    a.setupFolder = toAnsi(medium);
+    a.setupFolder = staging::ansiForm(medium);
     a.exeCDPath = a.setupFolder + "setup.exe";
     a.additionalInstallMode = commandLine.additionalInstall;
 

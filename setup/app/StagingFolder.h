@@ -37,6 +37,10 @@ bool openForInstaller(const std::wstring& medium);
 // openForInstaller.
 const std::wstring& folder();
 
+// `path` in the ANSI code page, in its short form when the long form would
+// lose characters there; empty when neither fits.
+std::string ansiForm(const std::wstring& path);
+
 // A file of the installer run's folder, in the ANSI code page (its short
 // form when the ANSI form would lose characters); empty without a folder.
 std::string ansiPath(const wchar_t* name);

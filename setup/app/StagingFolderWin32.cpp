@@ -317,6 +317,27 @@ const std::wstring& folder()
     return installer().path;
 }
 
+std::string ansiForm(const std::wstring& path)
+{
+    std::wstring form = path;
+    for (int pass = 0; pass < 2; ++pass) {
+        BOOL lossy = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, form.c_str(), -1, nullptr, 0, nullptr, &lossy);
+        if (n > 0 && !lossy) {
+            std::string text(static_cast<size_t>(n), '\0');
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, form.c_str(), -1, &text[0], n, nullptr, nullptr);
+            text.resize(static_cast<size_t>(n - 1));
+            return text;
+        }
+        wchar_t shortForm[MAX_PATH];
+        const DWORD length = GetShortPathNameW(form.c_str(), shortForm, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            break;
+        form.assign(shortForm, length);
+    }
+    return std::string();
+}
+
 std::string ansiPath(const wchar_t* name)
 {
     const InstallerFolder& state = installer();
@@ -325,23 +346,7 @@ std::string ansiPath(const wchar_t* name)
     // Music that failed its check is not offered at all.
     if (name == std::wstring(kMusic) && !state.music.valid())
         return std::string();
-    std::wstring path = state.path + name;
-    for (int pass = 0; pass < 2; ++pass) {
-        BOOL lossy = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, nullptr, 0, nullptr, &lossy);
-        if (n > 0 && !lossy) {
-            std::string text(static_cast<size_t>(n), '\0');
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, &text[0], n, nullptr, nullptr);
-            text.resize(static_cast<size_t>(n - 1));
-            return text;
-        }
-        wchar_t shortPath[MAX_PATH];
-        const DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            break;
-        path.assign(shortPath, length);
-    }
-    return std::string();
+    return ansiForm(state.path + name);
 }
 
 void release()
