@@ -146,6 +146,7 @@ void Application::startInstall()
         return;
     }
     protectInstallFolder(install.installDir, created);
+    install.createdFolder = created;
 
     const uint64_t freeMegabytes = freeSpace(install.installDir) >> 20;
     const int need = spaceNeeded(strings());

@@ -121,7 +121,12 @@ void Extraction::removeInstalledFiles()
     std::string root = state_.installDir;
     while (root.size() > 3 && root.back() == '\\')
         root.pop_back();
-    platform_.beginRemoval(root);
+    std::string top = state_.createdFolder;
+    while (top.size() > 3 && top.back() == '\\')
+        top.pop_back();
+    if (top.empty() || !isWithin(root, top))
+        top = root;
+    platform_.beginRemoval(top);
     // A pass that removes nothing leaves the disk as it found it, and so
     // would every later one: the passes stop there.
     for (int pass = 0; pass < kRemovalPasses; ++pass) {
@@ -130,14 +135,15 @@ void Extraction::removeInstalledFiles()
             const bool full = entry->size() > 3 && (*entry)[1] == ':';
             const std::string path = full ? *entry : root + "\\" + *entry;
             removed |= platform_.deleteFile(path);
-            // The emptied folders above, up to the installation folder: the
-            // folders that held it before the installation are not ours.
+            // The emptied folders above, up to the installation folder or
+            // the topmost folder setup made for it: the folders that were
+            // there before the installation are not ours.
             std::string folder = path;
             while (!folder.empty() && folder.back() == '\\')
                 folder.pop_back();
             for (size_t at = folder.find_last_of('\\'); at != std::string::npos; at = folder.find_last_of('\\')) {
                 folder.resize(at);
-                if (!isWithin(folder, root))
+                if (!isWithin(folder, top))
                     break;
                 removed |= platform_.removeFolder(folder);
             }

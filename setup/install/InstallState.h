@@ -12,6 +12,11 @@
 
 struct InstallState {
     std::string installDir;
+    // The topmost folder that setup made for installDir in this installation
+    // (installDir itself or a folder above it); empty when installDir was
+    // there before. The removal after a cancel may go up to it: what setup
+    // found is not setup's to remove.
+    std::string createdFolder;
     std::vector<std::string> installedFiles;
     std::atomic<bool> cancelRequested{false};
     std::atomic<bool> questionOpen{false};

@@ -282,6 +282,37 @@ TEST_F(Unpacking, TheRemovalStopsAtTheInstallationFolder)
     }
 }
 
+// The folders setup made above the installation folder go when emptied;
+// those it found stay, also when empty.
+TEST_F(Unpacking, TheRemovalGoesUpToTheTopmostFolderSetupMade)
+{
+    struct Case {
+        const char* created;
+        std::vector<std::string> rootsExpected;
+        std::set<std::string> foldersLeft;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\Maker", {"C:\\Games\\Maker"}, {"C:\\Games"}},
+        {"C:\\Games\\Maker\\Demo", {"C:\\Games\\Maker\\Demo"}, {"C:\\Games", "C:\\Games\\Maker"}},
+        {"", {"C:\\Games\\Maker\\Demo"}, {"C:\\Games", "C:\\Games\\Maker"}},
+        // Not a folder above the installation folder: ignored.
+        {"C:\\Other", {"C:\\Games\\Maker\\Demo"}, {"C:\\Games", "C:\\Games\\Maker"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.created);
+        state.installDir = "C:\\Games\\Maker\\Demo";
+        state.createdFolder = c.created;
+        state.installedFiles = {"Data\\", "Data\\a.dat"};
+        fake.folders = {"C:\\Games", "C:\\Games\\Maker", "C:\\Games\\Maker\\Demo", "C:\\Games\\Maker\\Demo\\Data"};
+        fake.files = {"C:\\Games\\Maker\\Demo\\Data\\a.dat"};
+        fake.removalRoots.clear();
+        extraction.removeInstalledFiles();
+        EXPECT_EQ(c.rootsExpected, fake.removalRoots);
+        EXPECT_EQ(c.foldersLeft, fake.folders);
+        EXPECT_TRUE(fake.files.empty());
+    }
+}
+
 TEST_F(Unpacking, TheCancelQuestionHoldsTheLibraryUntilItIsAnswered)
 {
     strings("PATH_SOURCE0 cd1:one.rar 3000\r\n");

@@ -238,9 +238,11 @@ class Unpacking(unittest.TestCase):
             harness.wait_until(lambda: not os.path.exists(self.installed(wine)), 60, 0.3, "the removal")
             time.sleep(1)
             self.assertEqual(menu, self.slides(wine, "menu-again"))
-            # The folders above the installation folder are not the removal's,
-            # even when setup made them and they are left empty.
-            self.assertTrue(os.path.isdir(os.path.dirname(self.installed(wine))), "the parent stays")
+            # The company folder setup made above the installation folder
+            # goes once emptied; Program Files, which it found, stays.
+            company = os.path.dirname(self.installed(wine))
+            self.assertFalse(os.path.exists(company), "the emptied folder setup made goes too")
+            self.assertTrue(os.path.isdir(os.path.dirname(company)), "the folder setup found stays")
 
     def test_refusing_the_disk_removes_read_only_and_deep_entries_too(self):
         root, disc = medium_copy.make("unpack-shapes")

@@ -297,8 +297,9 @@ TEST(VerifiedLibrary, OnlyAnIdenticalCopyLoadsAndNothingIsWritten)
             FreeLibrary(module);
         }
         EXPECT_EQ(!c.content.empty(), fs::exists(copy));
-        if (!c.content.empty())
+        if (!c.content.empty()) {
             EXPECT_EQ(c.content, readText(copy));
+        }
     }
 }
 
