@@ -7,6 +7,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int bytesPerPixel(PixelFormat format)
 {
     return format == PixelFormat::Bgra32 ? 4 : 3;
@@ -82,6 +86,9 @@ float heldOpacity(float alpha)
 using RowFunction = bool (*)(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
                              int32_t weight, int32_t inverseWeight, int32_t width, int32_t height);
 
+// The rules byte by byte, as written; the fast functions must match them.
+namespace reference {
+
 bool blendBgraOnBgr(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
                     int32_t weight, int32_t, int32_t width, int32_t height)
 {
@@ -125,12 +132,161 @@ bool blendBgrOnBgr(const uint8_t* source, int32_t sourceStride, uint8_t* dest, i
     return true;
 }
 
+} // namespace reference
+
+// Both weights come from one opacity in [0, 1], so weight + inverseWeight <=
+// 256, and a pixel's own weight (alpha byte x weight) >> 8 is at most 255.
+// Every blend sum is therefore at most 255 x 256: it fits in 16 bits, and
+// after >> 8 it never exceeds 255, so the reference's min(255, ...) is idle.
+namespace fast {
+
+void blendBgraPixel(const uint8_t* s, uint8_t* d, uint32_t weight)
+{
+    const uint32_t a = (s[3] * weight) >> 8;
+    const uint32_t keep = 256 - a;
+    d[0] = static_cast<uint8_t>((d[0] * keep + s[0] * a) >> 8);
+    d[1] = static_cast<uint8_t>((d[1] * keep + s[1] * a) >> 8);
+    d[2] = static_cast<uint8_t>((d[2] * keep + s[2] * a) >> 8);
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes; returns how many pixels it blended
+// (a multiple of four). The three-byte destination pixels are widened to four
+// bytes on the way in and packed back on the way out. Compilers do not
+// vectorise the 4-to-3 byte layout change themselves, so this is written out.
+int32_t blendBgraGroups(const uint8_t* s, uint8_t* d, int32_t width, uint32_t weight)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+    const bool fullWeight = weight == 256; // then a pixel's weight is its alpha byte
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const __m128i lowPixel = _mm_set1_epi64x(0x0000000000FFFFFFll);
+    const __m128i highPixelWide = _mm_set1_epi64x(0x00FFFFFF00000000ll);
+    const __m128i highPixelPacked = _mm_set1_epi64x(0x0000FFFFFF000000ll);
+    const __m128i firstSix = _mm_set_epi64x(0, 0x0000FFFFFFFFFFFFll);
+    const __m128i nextSix = _mm_set_epi64x(0x00000000FFFFFFFFll, static_cast<int64_t>(0xFFFF000000000000ull));
+
+    const auto transparent = [&](__m128i pixels) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alphaBytes), zero)) == 0xFFFF;
+    };
+    const auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+
+    int32_t i = 0;
+    for (; i + 4 <= width; i += 4, s += 16, d += 12) {
+        const __m128i source = load(s);
+        // Transparent pixels leave the destination as it is. Overlays have
+        // long runs of them: after four, the next sixteen are tried at once.
+        if (transparent(source)) {
+            while (i + 20 <= width && transparent(_mm_or_si128(_mm_or_si128(load(s + 16), load(s + 32)),
+                                                               _mm_or_si128(load(s + 48), load(s + 64))))) {
+                i += 16;
+                s += 64;
+                d += 48;
+            }
+            continue;
+        }
+
+        // 12 destination bytes, then pixels 0 and 1 in the low half, 2 and 3
+        // in the high half, then each pixel in its own 32-bit lane.
+        uint32_t last = 0;
+        std::memcpy(&last, d + 8, 4);
+        const __m128i bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)),
+                                                 _mm_cvtsi32_si128(static_cast<int32_t>(last)));
+        const __m128i halves = _mm_unpacklo_epi64(bytes, _mm_srli_si128(bytes, 6));
+        const __m128i wide = _mm_or_si128(_mm_and_si128(halves, lowPixel),
+                                          _mm_and_si128(_mm_slli_epi64(halves, 8), highPixelWide));
+
+        __m128i blended[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i src = half == 0 ? _mm_unpacklo_epi8(source, zero) : _mm_unpackhi_epi8(source, zero);
+            const __m128i dst = half == 0 ? _mm_unpacklo_epi8(wide, zero) : _mm_unpackhi_epi8(wide, zero);
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+            if (!fullWeight)
+                a = _mm_srli_epi16(_mm_mullo_epi16(a, weights), 8);
+            // (d x (256 - a) + s x a) >> 8 == d + floor((s - d) x a / 256), and
+            // the high half of ((s - d) x 128) x (a x 2) is that floor.
+            const __m128i difference = _mm_slli_epi16(_mm_sub_epi16(src, dst), 7);
+            blended[half] = _mm_add_epi16(dst, _mm_mulhi_epi16(difference, _mm_add_epi16(a, a)));
+        }
+        // Back to three bytes a pixel; the fourth byte of each lane is dropped.
+        const __m128i packed = _mm_packus_epi16(blended[0], blended[1]);
+        const __m128i narrow = _mm_or_si128(_mm_and_si128(packed, lowPixel),
+                                            _mm_and_si128(_mm_srli_epi64(packed, 8), highPixelPacked));
+        const __m128i out = _mm_or_si128(_mm_and_si128(narrow, firstSix),
+                                         _mm_and_si128(_mm_srli_si128(narrow, 2), nextSix));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
+        last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        std::memcpy(d + 8, &last, 4);
+    }
+    return i;
+}
+#else
+int32_t blendBgraGroups(const uint8_t*, uint8_t*, int32_t, uint32_t)
+{
+    return 0;
+}
+#endif
+
+bool blendBgraOnBgr(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
+                    int32_t weight, int32_t, int32_t width, int32_t height)
+{
+    if (source == nullptr || dest == nullptr)
+        return false;
+    if (weight == 0)
+        return true; // every pixel's own weight is 0
+    const uint32_t w = static_cast<uint32_t>(weight);
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* s = source + static_cast<ptrdiff_t>(sourceStride) * row;
+        uint8_t* d = dest + static_cast<ptrdiff_t>(destStride) * row;
+        for (int32_t i = blendBgraGroups(s, d, width, w); i < width; ++i)
+            blendBgraPixel(s + 4 * static_cast<ptrdiff_t>(i), d + 3 * static_cast<ptrdiff_t>(i), w);
+    }
+    return true;
+}
+
+// In 16-bit lanes, which the products and their sum fit.
+void blendBytes(const uint8_t* s, uint8_t* d, size_t count, uint16_t weight, uint16_t keep)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const auto kept = static_cast<uint16_t>(d[i] * keep);
+        const auto added = static_cast<uint16_t>(s[i] * weight);
+        d[i] = static_cast<uint8_t>(static_cast<uint16_t>(kept + added) >> 8);
+    }
+}
+
+bool blendBgrOnBgr(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
+                   int32_t weight, int32_t inverseWeight, int32_t width, int32_t height)
+{
+    if (source == nullptr || dest == nullptr)
+        return false;
+    if (weight == 0 && inverseWeight == 256)
+        return true; // (d x 256) >> 8 == d
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    const bool copy = weight == 256 && inverseWeight == 0;
+    const uint16_t w = static_cast<uint16_t>(weight);
+    const uint16_t keep = static_cast<uint16_t>(inverseWeight);
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* s = source + static_cast<ptrdiff_t>(sourceStride) * row;
+        uint8_t* d = dest + static_cast<ptrdiff_t>(destStride) * row;
+        if (copy) {
+            std::memcpy(d, s, rowBytes);
+            continue;
+        }
+        blendBytes(s, d, rowBytes, w, keep);
+    }
+    return true;
+}
+
+} // namespace fast
+
 // Indexed by (source format, destination format).
-RowFunction rowFunction(PixelFormat source, PixelFormat dest)
+RowFunction rowFunction(PixelFormat source, PixelFormat dest, BlendPath path)
 {
     if (dest != PixelFormat::Bgr24)
         return nullptr;
-    return source == PixelFormat::Bgra32 ? blendBgraOnBgr : blendBgrOnBgr;
+    if (path == BlendPath::Reference)
+        return source == PixelFormat::Bgra32 ? reference::blendBgraOnBgr : reference::blendBgrOnBgr;
+    return source == PixelFormat::Bgra32 ? fast::blendBgraOnBgr : fast::blendBgrOnBgr;
 }
 
 } // namespace
@@ -238,9 +394,9 @@ namespace {
 // The whole source is the part (0, 0, width, height), whose lowest row is
 // stored row 0, so one routine serves both blits.
 bool drawPart(Surface& dest, const Surface& source, int32_t x, int32_t y, const Rect& sourceRect, float alpha,
-              const Rect* clip)
+              const Rect* clip, BlendPath path)
 {
-    const RowFunction rows = rowFunction(source.format(), dest.format());
+    const RowFunction rows = rowFunction(source.format(), dest.format(), path);
     if (rows == nullptr)
         return false;
     // A part reaching outside its source would read past the picture.
@@ -291,14 +447,15 @@ bool drawPart(Surface& dest, const Surface& source, int32_t x, int32_t y, const 
 
 } // namespace
 
-bool Surface::blit(Surface& source, int32_t x, int32_t y, float alpha, const Rect* clip)
+bool Surface::blit(Surface& source, int32_t x, int32_t y, float alpha, const Rect* clip, BlendPath path)
 {
     source.ensureLoaded();
-    return drawPart(*this, source, x, y, Rect{0, 0, source.width(), source.height()}, alpha, clip);
+    return drawPart(*this, source, x, y, Rect{0, 0, source.width(), source.height()}, alpha, clip, path);
 }
 
-bool Surface::blitPart(Surface& source, int32_t x, int32_t y, const Rect& sourceRect, float alpha, const Rect* clip)
+bool Surface::blitPart(Surface& source, int32_t x, int32_t y, const Rect& sourceRect, float alpha, const Rect* clip,
+                       BlendPath path)
 {
     source.ensureLoaded();
-    return drawPart(*this, source, x, y, sourceRect, alpha, clip);
+    return drawPart(*this, source, x, y, sourceRect, alpha, clip, path);
 }

@@ -18,6 +18,13 @@ enum class PixelFormat : uint8_t {
 
 int bytesPerPixel(PixelFormat format);
 
+// How the blits combine pixels. `Fast` takes shortcuts that give the same
+// bytes as `Reference`, the plain per-byte rule kept to check them against.
+enum class BlendPath : uint8_t {
+    Fast,
+    Reference,
+};
+
 // The largest picture the TGA reader accepts, in pixel bytes (4096 x 4096 at
 // 32 bits): a header alone must not make it allocate gigabytes.
 constexpr size_t kMaxTgaPixelBytes = size_t{64} << 20;
@@ -53,9 +60,10 @@ public:
     // clip the surface's own bounds clip. False when the formats have no
     // rule or the clipped region is empty in one dimension; true when drawn
     // or wholly outside the clip.
-    bool blit(Surface& source, int32_t x, int32_t y, float alpha, const Rect* clip = nullptr);
+    bool blit(Surface& source, int32_t x, int32_t y, float alpha, const Rect* clip = nullptr,
+              BlendPath path = BlendPath::Fast);
     bool blitPart(Surface& source, int32_t x, int32_t y, const Rect& sourceRect, float alpha,
-                  const Rect* clip = nullptr);
+                  const Rect* clip = nullptr, BlendPath path = BlendPath::Fast);
 
     uint16_t width() const { return width_; }
     uint16_t height() const { return height_; }

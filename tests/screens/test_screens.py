@@ -205,10 +205,19 @@ class Screens(unittest.TestCase):
         self.click(*centre(MENU_BUTTONS["readme"]))
         harness.wait_until(lambda: any("notepad" in " ".join(cmd).lower() and "readme.txt" in " ".join(cmd).lower()
                                        for cmd in harness.wine_processes(wine)), 30, 0.5, "notepad with the read-me")
-        self.wine.focus(self.window)
-        self.click(*centre(MENU_BUTTONS["manual"]))
-        harness.wait_until(lambda: os.path.exists(self.browser_log) and "manual.pdf" in open(self.browser_log).read(),
-                           30, 0.5, "the browser hook to get the manual")
+        # Notepad's window may map over setup's after the click was aimed,
+        # and without a window manager it then takes the click: click again
+        # until the manual is asked for.
+        got_manual = lambda: os.path.exists(self.browser_log) and "manual.pdf" in open(self.browser_log).read()
+        for attempt in range(3):
+            self.wine.focus(self.window)
+            self.click(*centre(MENU_BUTTONS["manual"]))
+            try:
+                harness.wait_until(got_manual, 20, 0.5, "the browser hook to get the manual")
+                break
+            except TimeoutError:
+                if attempt == 2:
+                    raise
 
         # Exit ends setup with 0.
         self.wine.focus(self.window)
