@@ -26,6 +26,7 @@ import sys
 import tempfile
 import unittest
 import unittest.mock
+import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "medium", "skin", "make_skin.py")
@@ -318,7 +319,13 @@ SETUP_KEYS = ["STR_APP_TITLE", "STR_OK", "STR_YES", "STR_NO", "STR_VERSION_STRIN
 UNINSTALLER_KEYS = ["STR_APP_TITLE", "STR_YES", "STR_NO", "MSG_CONFIRM_UNINSTALL", "MSG_UNINSTALL_SUCCESS",
                     "MSG_UNINSTALL_FAIL"]
 # Web addresses in shipped tables point at hosts reserved for examples.
-EXAMPLE_URL = re.compile(r"https://(www\.)?example\.(com|org)(/[A-Za-z0-9_./-]*)?")
+EXAMPLE_HOSTS = {"example.com", "www.example.com", "example.org", "www.example.org"}
+
+
+def is_example_url(text):
+    parts = urllib.parse.urlsplit(text)
+    return (parts.scheme == "https" and parts.hostname in EXAMPLE_HOSTS and not parts.query
+            and re.fullmatch(r"[A-Za-z0-9_./-]*", parts.path) is not None)
 SETTINGS = ["settingsLow.pak", "settingsHigh.pak"]
 # The additional installer's copy that asks Windows for a restart; the medium
 # carries it for tests that name it in a table of their own.
@@ -490,7 +497,7 @@ class TablesTest(unittest.TestCase):
             self.assertFalse(key.startswith("PATH_SOURCE") or key == "INT_SPACE_NEED",
                              f"{key} is measured when the medium is built")
         for key in ("URL_HOMEPAGE", "URL_SPONSOR_HOMEPAGE"):
-            self.assertRegex(committed[key], "^" + EXAMPLE_URL.pattern + "$", key)
+            self.assertTrue(is_example_url(committed[key]), f"{key}: {committed[key]}")
         self.assertIn("\\", committed["PATH_GAME_DIR"], "a program group of two levels")
         self.assertEqual("0", committed["INT_FORCEREBOOT"], "a forced restart would end every installation's session")
         # The medium's additional installers: one asked for, one run without
