@@ -85,9 +85,10 @@ OwnedRemoval openFailure()
     }
 }
 
-// The object `path` names, opened for deletion as itself: a link is not
-// followed. Without a plain full path nothing is opened.
-FileHandle openOwn(const std::u16string& path, OwnedRemoval& failure)
+// The object `path` names, opened for deletion as itself (a link is not
+// followed), with its information. Without a plain full path nothing is
+// opened; an object whose information cannot be read counts as failed.
+FileHandle openOwn(const std::u16string& path, OwnedRemoval& failure, BY_HANDLE_FILE_INFORMATION& info)
 {
     failure = OwnedRemoval::Refused;
     if (!owned_path::isPlainFullPath(path))
@@ -95,8 +96,14 @@ FileHandle openOwn(const std::u16string& path, OwnedRemoval& failure)
     FileHandle file(CreateFileW(ownedApiPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid())
+    if (!file.valid()) {
         failure = openFailure();
+        return file;
+    }
+    if (!GetFileInformationByHandle(file.get(), &info)) {
+        failure = OwnedRemoval::Failed;
+        return FileHandle();
+    }
     return file;
 }
 
@@ -121,19 +128,28 @@ std::wstring ownedApiPath(const std::u16string& path)
     return extendedPath(std::wstring(reinterpret_cast<const wchar_t*>(path.c_str()), path.size()));
 }
 
+namespace {
+
+// `path` opened only to ask where it lies and what it is; `flags` adds
+// FILE_FLAG_OPEN_REPARSE_POINT where a link is to be seen as itself.
+FileHandle openToQuery(const std::u16string& path, DWORD flags)
+{
+    return FileHandle(CreateFileW(ownedApiPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+}
+
+} // namespace
+
 std::u16string resolvedPath(const std::u16string& path)
 {
-    FileHandle file(CreateFileW(ownedApiPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileHandle file = openToQuery(path, 0);
     return file.valid() ? finalPathOf(file.get()) : std::u16string();
 }
 
 bool OwnedRoots::add(const std::u16string& folder, Scope scope)
 {
-    FileHandle file(CreateFileW(ownedApiPath(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileHandle file = openToQuery(folder, 0);
     OwnedLocation where;
     // A volume's root holds everything else on it: never a root of ours.
     if (!file.valid() || !locate(file.get(), where) || where.path.size() <= 1)
@@ -162,9 +178,7 @@ bool ownsFolder(const OwnedRoots& roots, const std::u16string& path)
 {
     if (!owned_path::isPlainFullPath(path))
         return false;
-    FileHandle file(CreateFileW(ownedApiPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FileHandle file = openToQuery(path, FILE_FLAG_OPEN_REPARSE_POINT);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
         return false;
@@ -175,12 +189,10 @@ bool ownsFolder(const OwnedRoots& roots, const std::u16string& path)
 OwnedRemoval deleteOwnedFile(const OwnedRoots& roots, const std::u16string& path, ReadOnlyFiles readOnly)
 {
     OwnedRemoval failure;
-    FileHandle file = openOwn(path, failure);
+    BY_HANDLE_FILE_INFORMATION info{};
+    FileHandle file = openOwn(path, failure, info);
     if (!file.valid())
         return failure;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info))
-        return OwnedRemoval::Failed;
     const DWORD attributes = info.dwFileAttributes;
     const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
@@ -203,12 +215,10 @@ OwnedRemoval deleteOwnedFile(const OwnedRoots& roots, const std::u16string& path
 OwnedRemoval removeOwnedFolder(const OwnedRoots& roots, const std::u16string& path)
 {
     OwnedRemoval failure;
-    FileHandle file = openOwn(path, failure);
+    BY_HANDLE_FILE_INFORMATION info{};
+    FileHandle file = openOwn(path, failure, info);
     if (!file.valid())
         return failure;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info))
-        return OwnedRemoval::Failed;
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return OwnedRemoval::Occupied;
     if (!allowed(roots, file.get(), true))
