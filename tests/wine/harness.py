@@ -117,15 +117,39 @@ def _wine_env(prefix, display, home):
     return env
 
 
+def _prefix_processes(prefix):
+    """Pids of the processes whose environment names this prefix."""
+    marker = b"WINEPREFIX=" + os.fsencode(prefix) + b"\0"
+    pids = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                environ = f.read()
+        except OSError:
+            continue
+        if environ.startswith(marker) or b"\0" + marker in environ:
+            pids.append(int(name))
+    return pids
+
+
 def _stop_wineserver(env, timeout=60):
-    subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    """Ends the prefix's wineserver and every process of the prefix. A Wine
+    process that outlives its server (one that started a fresh server while
+    the old one went down) would keep the test's output pipe open, and ctest
+    waits for that pipe: such processes are killed by their environment."""
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    with contextlib.suppress(subprocess.TimeoutExpired):
+        subprocess.run(["wineserver", "-k"], env=env, timeout=timeout, **quiet)
     try:
-        subprocess.run(["wineserver", "-w"], env=env, timeout=timeout,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=timeout, **quiet)
     except subprocess.TimeoutExpired:
-        subprocess.run(["wineserver", "-k9"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            subprocess.run(["wineserver", "-k9"], env=env, timeout=timeout, **quiet)
+    for pid in _prefix_processes(env["WINEPREFIX"]):
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.kill(pid, signal.SIGKILL)
 
 
 def _boot_prefix(env, prefix, attempts=3):
