@@ -47,10 +47,17 @@ std::wstring apiPath(const std::u16string& path)
     return ownedApiPath(path);
 }
 
-bool Win32RemovalTarget::deleteFile(const std::u16string& path)
+FileRemoval Win32RemovalTarget::deleteFile(const std::u16string& path)
 {
     // The passes leave read-only files where they are.
-    return deleteOwnedFile(roots_, path, ReadOnlyFiles::Stay) == OwnedRemoval::Removed;
+    switch (deleteOwnedFile(roots_, path, ReadOnlyFiles::Stay)) {
+    case OwnedRemoval::Removed:
+        return FileRemoval::Removed;
+    case OwnedRemoval::Missing:
+        return FileRemoval::Missing;
+    default:
+        return FileRemoval::Stays;
+    }
 }
 
 FolderRemoval Win32RemovalTarget::removeFolder(const std::u16string& path)

@@ -18,7 +18,7 @@ std::wstring apiPath(const std::u16string& path);
 class Win32RemovalTarget : public RemovalTarget {
 public:
     explicit Win32RemovalTarget(const OwnedRoots& roots) : roots_(roots) {}
-    bool deleteFile(const std::u16string& path) override;
+    FileRemoval deleteFile(const std::u16string& path) override;
     FolderRemoval removeFolder(const std::u16string& path) override;
 
 private:

@@ -9,52 +9,94 @@ namespace {
 struct Entry {
     std::u16string path;
     std::vector<std::u16string> folders; // above the path, nearest first
+    size_t tried;                        // how many of them, from the nearest, this entry tries
     bool nested;                         // each folder holds the one before it
 };
 
-class Pass {
-public:
-    explicit Pass(RemovalTarget& target) : target_(target) {}
+// The entries in the order of the log. For a nested entry, only the folders
+// of which it is the last entry in a pass (the first in the log) are kept:
+// those form a run from the nearest folder up, since an entry that is the
+// last below a folder is also the last below every folder in between.
+std::vector<Entry> entriesOf(const std::vector<std::u16string>& paths)
+{
+    std::vector<Entry> entries;
+    entries.reserve(paths.size());
+    std::unordered_set<std::u16string> claimed;
+    for (const auto& path : paths) {
+        Entry entry{path, removal_paths::foldersAbove(path), 0, !removal_paths::hasDotComponent(path)};
+        entry.tried = entry.folders.size();
+        if (entry.nested) {
+            entry.tried = 0;
+            while (entry.tried < entry.folders.size() && claimed.insert(entry.folders[entry.tried]).second)
+                ++entry.tried;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
 
+class Removal {
+public:
+    Removal(const std::vector<std::u16string>& paths, RemovalTarget& target)
+        : entries_(entriesOf(paths)), target_(target)
+    {
+    }
+
+    // One pass from the last entry to the first; true when it removed anything.
+    bool pass()
+    {
+        removedAny_ = false;
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+            run(*it);
+        return removedAny_;
+    }
+
+private:
     void run(const Entry& entry)
     {
         bool belowMissing = false;
         if (entry.nested) {
             for (const auto& folder : entry.folders)
-                belowMissing = belowMissing || missing_.count(folder) != 0;
+                belowMissing = belowMissing || gone_.count(folder) != 0;
         }
-        bool deleted = false;
-        if (!belowMissing && !missing_.count(entry.path)) {
-            deleted = target_.deleteFile(entry.path);
-            removedAny_ = removedAny_ || deleted;
+        if (!belowMissing && !gone_.count(entry.path)) {
+            switch (target_.deleteFile(entry.path)) {
+            case FileRemoval::Removed:
+                removedAny_ = true;
+                gone_.insert(entry.path);
+                break;
+            case FileRemoval::Missing:
+                gone_.insert(entry.path);
+                break;
+            case FileRemoval::Stays:
+                // The entry may name a folder: gone before the walk up, its
+                // folder may follow it in this same pass.
+                removeFolder(entry.path);
+                break;
+            }
         }
-        for (const auto& folder : entry.folders) {
-            if (missing_.count(folder))
+        for (size_t i = 0; i < entry.tried; ++i) {
+            const std::u16string& folder = entry.folders[i];
+            if (gone_.count(folder))
                 continue;
-            FolderRemoval result = removeFolder(folder);
-            if (result == FolderRemoval::Occupied && entry.nested)
+            if (removeFolder(folder) == FolderRemoval::Occupied && entry.nested)
                 break;
         }
-        if (!deleted && !belowMissing && !missing_.count(entry.path))
-            removeFolder(entry.path);
     }
 
-    bool removedAny() const { return removedAny_; }
-
-private:
     FolderRemoval removeFolder(const std::u16string& folder)
     {
         FolderRemoval result = target_.removeFolder(folder);
         if (result == FolderRemoval::Removed)
             removedAny_ = true;
-        // Nothing is created while the passes run: what is gone stays gone.
         if (result == FolderRemoval::Removed || result == FolderRemoval::Missing)
-            missing_.insert(folder);
+            gone_.insert(folder);
         return result;
     }
 
+    const std::vector<Entry> entries_;
     RemovalTarget& target_;
-    std::unordered_set<std::u16string> missing_;
+    std::unordered_set<std::u16string> gone_; // removed or found missing, in any pass
     bool removedAny_ = false;
 };
 
@@ -62,18 +104,11 @@ private:
 
 int removeListed(const std::vector<std::u16string>& paths, RemovalTarget& target, int maxPasses)
 {
-    std::vector<Entry> entries;
-    entries.reserve(paths.size());
-    for (const auto& path : paths)
-        entries.push_back({path, removal_paths::foldersAbove(path), !removal_paths::hasDotComponent(path)});
-
+    Removal removal(paths, target);
     int passes = 0;
     while (passes < maxPasses) {
         ++passes;
-        Pass pass(target);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            pass.run(*it);
-        if (!pass.removedAny())
+        if (!removal.pass())
             break;
     }
     return passes;

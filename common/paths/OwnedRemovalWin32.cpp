@@ -47,11 +47,8 @@ std::u16string finalPathOf(HANDLE file)
 // than MAX_PATH; the name the file system gives the open object stands in
 // for it there (Windows reports every length, with long names, which the
 // opened name need not have).
-bool locate(HANDLE file, OwnedLocation& where)
+bool locate(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, OwnedLocation& where)
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file, &info))
-        return false;
     where.volume = info.dwVolumeSerialNumber;
     where.path = finalName(file, VOLUME_NAME_NONE);
     if (where.path.empty()) {
@@ -66,10 +63,16 @@ bool locate(HANDLE file, OwnedLocation& where)
     return !where.path.empty() && where.path[0] == u'\\';
 }
 
-bool allowed(const OwnedRoots& roots, HANDLE file, bool folder)
+bool locate(HANDLE file, OwnedLocation& where)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(file, &info) && locate(file, info, where);
+}
+
+bool allowed(const OwnedRoots& roots, HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, bool folder)
 {
     OwnedLocation where;
-    return locate(file, where) && roots.allows(where, folder);
+    return locate(file, info, where) && roots.allows(where, folder);
 }
 
 OwnedRemoval openFailure()
@@ -183,7 +186,7 @@ bool ownsFolder(const OwnedRoots& roots, const std::u16string& path)
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
         return false;
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && allowed(roots, file.get(), true);
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && allowed(roots, file.get(), info, true);
 }
 
 OwnedRemoval deleteOwnedFile(const OwnedRoots& roots, const std::u16string& path, ReadOnlyFiles readOnly)
@@ -197,7 +200,7 @@ OwnedRemoval deleteOwnedFile(const OwnedRoots& roots, const std::u16string& path
     const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
         return OwnedRemoval::Occupied;
-    if (!allowed(roots, file.get(), false))
+    if (!allowed(roots, file.get(), info, false))
         return OwnedRemoval::Refused;
     if (markForDeletion(file.get()))
         return OwnedRemoval::Removed;
@@ -221,7 +224,7 @@ OwnedRemoval removeOwnedFolder(const OwnedRoots& roots, const std::u16string& pa
         return failure;
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return OwnedRemoval::Occupied;
-    if (!allowed(roots, file.get(), true))
+    if (!allowed(roots, file.get(), info, true))
         return OwnedRemoval::Refused;
     if (markForDeletion(file.get()))
         return OwnedRemoval::Removed;

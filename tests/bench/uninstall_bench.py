@@ -2,10 +2,12 @@
 """Benchmark: uninstall.exe against `cmd /c rmdir /s /q` on the same tree
 under Wine.
 
-Builds an installation of 5,000 files in 300 folders (install.log lists every
-file and folder), removes it with the uninstaller (the MsgBox.exe double
-answers at once), builds the same tree again and removes it with rmdir. Each
-is repeated; the medians and their ratio are printed (goal: ratio <= 2).
+Builds an installation of --files files (5,000 by default) in folders of 20
+subfolders, one folder per 16 to 17 files (300 folders for 5,000 files;
+install.log lists every file and folder), removes it with the uninstaller
+(the MsgBox.exe double answers at once), builds the same tree again and
+removes it with rmdir. Each is repeated; the medians and their ratio are
+printed (goal: ratio <= 1 at 5,000 and at 50,000 files).
 
 Two figures:
   whole run    - the `wine` command from start to end, for both;
@@ -13,7 +15,7 @@ Two figures:
                  success box's record (the passes and the extra paths, plus
                  one start of MsgBox.exe); for rmdir, its whole run.
 
-    tests/bench/uninstall_bench.py [--build build/windows] [--repeat 3]
+    tests/bench/uninstall_bench.py [--build build/windows] [--repeat 3] [--files 5000]
 """
 import argparse
 import os
@@ -28,27 +30,27 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "uninstall"))
 
-FOLDERS = 300
-FILES = 5000
+FILES_PER_TOP = 5000 // 15
 DIR = r"C:\Bench\Ventralis Demo"
 COPY = r"C:\Bench\Same Tree"
 
 
-def tree_entries():
-    """(folders, files) relative to the installation folder: 15 top folders
-    of 19 subfolders each plus the 15 themselves = 300 folders."""
+def tree_entries(count):
+    """(folders, files) relative to the installation folder: one top folder
+    per 333 files, each with 19 subfolders; the files spread over all of
+    them (5,000 files: 15 top folders, 300 folders in all)."""
     folders, files = [], []
-    for top in range(15):
-        folders.append(f"Data{top:02d}")
+    for top in range(max(1, count // FILES_PER_TOP)):
+        folders.append(f"Data{top:03d}")
         for sub in range(19):
-            folders.append(f"Data{top:02d}\\Pack{sub:02d}")
-    for n in range(FILES):
-        files.append(f"{folders[n % FOLDERS]}\\file{n:04d}.dat")
+            folders.append(f"Data{top:03d}\\Pack{sub:02d}")
+    for n in range(count):
+        files.append(f"{folders[n % len(folders)]}\\file{n:05d}.dat")
     return folders, files
 
 
-def build_tree(root):
-    folders, files = tree_entries()
+def build_tree(root, count):
+    folders, files = tree_entries(count)
     for folder in folders:
         os.makedirs(os.path.join(root, *folder.split("\\")), exist_ok=True)
     payload = b"x" * 256
@@ -89,6 +91,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(SOURCE, "build", "windows"),
                         help="Windows build folder (holds uninstall.exe and the double)")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--files", type=int, default=5000)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     os.environ.setdefault("KFR_UNINSTALL_EXE", os.path.join(build, "uninstall", "uninstall.exe"))
@@ -120,7 +123,7 @@ def main():
 
         for round_ in range(args.repeat):
             install = Installation(s, DIR, records)
-            folders, files = build_tree(install.dir)
+            folders, files = build_tree(install.dir, args.files)
             install.make(log=folders + files + ["MsgBox.exe", "uninstall.exe", "Media\\strings.txt", "Media"])
             with RecordWatch(records) as watch:
                 start = time.monotonic()
@@ -137,7 +140,7 @@ def main():
             whole_uninstall.append(end - start)
             removal_uninstall.append(watch.times[1] - watch.times[0])
 
-            build_tree(s.c_path(COPY))
+            build_tree(s.c_path(COPY), args.files)
             start = time.monotonic()
             result = s.wine("cmd", "/c", "rmdir", "/s", "/q", COPY, timeout=1800)
             whole_rmdir.append(time.monotonic() - start)
@@ -148,10 +151,10 @@ def main():
             shutil.rmtree(s.c_path(r"C:\Bench"), ignore_errors=True)
 
     u, r, rm = (statistics.median(v) for v in (whole_uninstall, removal_uninstall, whole_rmdir))
-    print(f"{FILES} files in {FOLDERS} folders, median of {args.repeat}:")
+    print(f"{len(files)} files in {len(folders)} folders, median of {args.repeat}:")
     print(f"  cmd /c rmdir /s /q : {rm:.2f} s")
     print(f"  uninstall.exe      : {u:.2f} s whole run, {r:.2f} s removal")
-    print(f"  ratio              : {u / rm:.2f} whole run, {r / rm:.2f} removal (goal <= 2)")
+    print(f"  ratio              : {u / rm:.2f} whole run, {r / rm:.2f} removal (goal <= 1)")
 
 
 if __name__ == "__main__":

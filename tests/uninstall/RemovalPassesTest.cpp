@@ -23,14 +23,16 @@ public:
     void addFolder(const std::u16string& path) { add(path, {true, false}); }
     void addFile(const std::u16string& path, bool locked = false) { add(path, {false, locked}); }
 
-    bool deleteFile(const std::u16string& path) override
+    FileRemoval deleteFile(const std::u16string& path) override
     {
         ++calls;
         auto it = nodes.find(resolve(path));
-        if (it == nodes.end() || it->second.folder || it->second.locked)
-            return false;
+        if (it == nodes.end())
+            return FileRemoval::Missing;
+        if (it->second.folder || it->second.locked)
+            return FileRemoval::Stays;
         nodes.erase(it);
-        return true;
+        return FileRemoval::Removed;
     }
 
     FolderRemoval removeFolder(const std::u16string& path) override
@@ -201,6 +203,40 @@ TEST(RemovalPasses, SameResultAsEveryPassInFull)
         shortCalls += disk.calls;
     }
     EXPECT_LT(shortCalls * 10, fullCalls);
+}
+
+// An installation shaped like a game's: folders of 20 subfolders holding 16
+// files each, the log listing each folder before what it holds, a program in
+// use at the top. Every entry and every folder costs one call, two passes in
+// all, at any size: nothing grows with entries times folders.
+TEST(RemovalPasses, CallsGrowLinearly)
+{
+    for (int tops : {3, 30}) {
+        MemoryDisk disk;
+        std::vector<std::u16string> log;
+        long folders = 1;
+        for (int top = 0; top < tops; ++top) {
+            const std::u16string data = kDir + u"\\Data" + std::u16string(1, static_cast<char16_t>(u'A' + top % 26)) +
+                                        std::u16string(1, static_cast<char16_t>(u'A' + top / 26));
+            log.push_back(data);
+            ++folders;
+            for (int sub = 0; sub < 20; ++sub) {
+                const std::u16string pack = data + u"\\Pack" + std::u16string(1, static_cast<char16_t>(u'A' + sub));
+                log.push_back(pack);
+                ++folders;
+                for (int n = 0; n < 16; ++n) {
+                    log.push_back(pack + u"\\file" + std::u16string(1, static_cast<char16_t>(u'A' + n)) + u".dat");
+                    disk.addFile(log.back());
+                }
+            }
+        }
+        disk.addFile(kDir + u"\\uninstall.exe", true);
+        log.push_back(kDir + u"\\uninstall.exe");
+
+        EXPECT_EQ(2, removeListed(log, disk, 64)) << tops;
+        EXPECT_EQ(3u, disk.nodes.size()) << tops; // C:\Games, the folder, the program in use
+        EXPECT_LE(disk.calls, static_cast<long>(log.size()) + folders + 8) << tops;
+    }
 }
 
 } // namespace
