@@ -25,6 +25,8 @@ setup is closed before the bare run, every run starts on an emptied
 destination after a sync, and the order alternates between rounds. The
 medians and their ratio are printed (goal: setup / bare <= 1.10), and the
 median of each round's own ratio, which drifts less with the machine's load.
+Setup's peak working set is read on the main menu and after the unpacking
+(VmHWM of its Wine process, which counts Wine's own libraries too).
 
     tests/bench/unpack_bench.py [--build build/windows] [--medium build/medium] [--repeat 5]
 
@@ -218,15 +220,29 @@ def installers(session):
     return [c for c in harness.wine_processes(session) if "-CDPath" in " ".join(c)]
 
 
+def peak_memory(session):
+    """The installer run's peak resident size so far (VmHWM, in MB): what
+    Windows calls the peak working set, here with Wine's own libraries."""
+    for pid, cmd in harness.wine_process_table(session):
+        if "-CDPath" in " ".join(cmd):
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1]) / 1024
+    sys.exit("no installer run to measure")
+
+
 def run_setup(s, disc, expected):
     """One installation up to the title's return; (from the click, from the
-    first progress title) in seconds."""
+    first progress title) in seconds, and the peak memory (MB) on the main
+    menu and up to the end of the unpacking."""
     empty(s.c_path(INSTALL_DIR))
     if s.run("D:\\disc\\setup.exe", timeout=60) != 0:
         sys.exit("the launcher run failed")
     window = s.wait_window(name="^Ventralis Demo$", timeout=60)
     s.focus(window)
     time.sleep(1)
+    menu_memory = peak_memory(s)
     for x, y in (INSTALL_BUTTON, ACCEPT_BUTTON):
         s.click(X0 + x, Y0 + y)
         time.sleep(0.5)
@@ -250,11 +266,12 @@ def run_setup(s, disc, expected):
     except TimeoutError:
         got = tree_size(s.c_path(INSTALL_DIR))
         sys.exit(f"setup unpacked {got[0]} files, {got[1]} bytes; expected {expected} and the main executable")
+    unpack_memory = peak_memory(s)
     # Closed on the quality screen, setup removes what it unpacked.
     s.focus(window)
     s.key("alt+F4")
     harness.wait_until(lambda: not installers(s), 300, 0.3, "setup to end")
-    return done - clicked, done - started
+    return done - clicked, done - started, menu_memory, unpack_memory
 
 
 def run_bare(s, extractor, archives, expected, root_window):
@@ -315,7 +332,7 @@ def main():
           f"(made in {time.monotonic() - began:.0f} s)", flush=True)
     expected = (files, total)
 
-    setup_phase, setup_click, bare_own, bare_whole = [], [], [], []
+    setup_phase, setup_click, bare_own, bare_whole, menu_memory, unpack_memory = [], [], [], [], [], []
     with harness.Session("unpack-bench") as s:
         s.map_cdrom(root)
         keeper_dir = harness.scratch_dir("unpack-bench-keeper")
@@ -330,9 +347,11 @@ def main():
             sides = ["setup", "bare"] if round_ % 2 == 0 else ["bare", "setup"]
             for side in sides:
                 if side == "setup":
-                    click, phase = run_setup(s, disc, expected)
+                    click, phase, menu, unpacking = run_setup(s, disc, expected)
                     setup_click.append(click)
                     setup_phase.append(phase)
+                    menu_memory.append(menu)
+                    unpack_memory.append(unpacking)
                 else:
                     own, whole, blocks = run_bare(s, extractor, archives, expected, root_window)
                     bare_own.append(own)
@@ -352,6 +371,8 @@ def main():
     paired = statistics.median(p / b for p, b in zip(setup_phase, bare_own))
     print(f"  ratio           : {phase / own:.3f} (goal <= 1.10); from the click {click / own:.3f}; "
           f"median of the rounds' own ratios {paired:.3f}")
+    print(f"  setup's peak working set: {statistics.median(menu_memory):.1f} MB on the main menu, "
+          f"{statistics.median(unpack_memory):.1f} MB to the end of the unpacking")
     shutil.rmtree(root, ignore_errors=True)
 
 

@@ -66,7 +66,8 @@ class Installers(unittest.TestCase):
         folder = program_folder("installers-restart", (RUNTIME, "DemoRuntimeSetupRestart.exe"))
         with harness.Session("installers-restart") as wine:
             game = wine.start(GAME)
-            wine.wait_window(name="^KFR engine$", timeout=60)
+            # The session's first program: it starts Wine's own services too.
+            wine.wait_window(name="^KFR engine$", timeout=120)
             installer = wine.start(os.path.join(folder, "DemoRuntimeSetupRestart.exe"))
             wine.wait_window(name="^Ventralis Runtime Setup$", timeout=60)
             self.assertEqual(0, wine.wait(game, 60), "the game ended by the session's end")

@@ -373,8 +373,13 @@ class Session:
         return [int(w) for w in out]
 
     def wait_window(self, name=None, cls=None, timeout=30):
-        return wait_until(lambda: self.find_windows(name, cls), timeout,
-                          what=f"window name={name!r} class={cls!r}")[0]
+        try:
+            return wait_until(lambda: self.find_windows(name, cls), timeout,
+                              what=f"window name={name!r} class={cls!r}")[0]
+        except TimeoutError as error:
+            # What ran instead tells a program that ended from one that hangs.
+            running = sorted(" ".join(cmd)[:120] for cmd in wine_processes(self))
+            raise TimeoutError(f"{error}; running: {running}") from None
 
     def window_title(self, window):
         return self._x_tool("xdotool", "getwindowname", window).stdout.decode("utf-8", "replace").rstrip("\n")
@@ -435,19 +440,21 @@ def release_at(session, x, y, button=1):
     session._x_tool("xdotool", "mousemove", "--sync", x, y, "mouseup", button)
 
 
-def wine_processes(session):
-    """Command lines, as Wine shows them, of the session's running processes
-    (found by the session's prefix in their environment)."""
+def wine_process_table(session):
+    """(pid, command line as Wine shows it) of the session's running
+    processes, found by the session's prefix in their environment."""
     found = []
-    marker = ("WINEPREFIX=" + session.prefix).encode()
-    for pid in filter(str.isdigit, os.listdir("/proc")):
+    for pid in _prefix_processes(session.prefix):
         try:
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                env = f.read().split(b"\0")
             with open(f"/proc/{pid}/cmdline", "rb") as f:
                 cmd = [a.decode("utf-8", "replace") for a in f.read().split(b"\0") if a]
         except OSError:
             continue
-        if marker in env and cmd:
-            found.append(cmd)
+        if cmd:
+            found.append((pid, cmd))
     return found
+
+
+def wine_processes(session):
+    """Command lines, as Wine shows them, of the session's running processes."""
+    return [cmd for _, cmd in wine_process_table(session)]
