@@ -13,7 +13,7 @@ screen is read every few milliseconds (xwd) at five points of the 550 x 440
 content, and compared with what a first, untimed run showed there once it had
 settled. One Wine session serves both (a kept program holds its server
 warm); the order alternates between rounds. The medians and their ratio are
-printed.
+printed, and each side's peak working set at its first frame.
 
     tests/bench/first_frame_bench.py [--build build/windows] [--medium build/medium] [--repeat 5]
 """
@@ -58,6 +58,7 @@ class Side:
     def __init__(self, session, name, program, own):
         self.session, self.name, self.program, self.own = session, name, program, own
         self.picture = None
+        self.memory = []
 
     def running(self):
         return [cmd for cmd in harness.wine_processes(self.session) if self.own(" ".join(cmd))]
@@ -79,8 +80,18 @@ class Side:
         else:
             harness.wait_until(lambda: samples(s) == self.picture, 120, 0.0, f"{self.name}'s first frame")
             shown = time.monotonic() - start
+            self.memory.append(self.peak_memory())
         self.close()
         return shown
+
+    def peak_memory(self):
+        """The largest peak resident size (VmHWM, MB) among its processes."""
+        peaks = [0]
+        for pid, cmd in harness.wine_process_table(self.session):
+            if self.own(" ".join(cmd)):
+                with open(f"/proc/{pid}/status") as f:
+                    peaks += [int(line.split()[1]) for line in f if line.startswith("VmHWM:")]
+        return max(peaks) / 1024
 
     def close(self):
         s = self.session
@@ -142,6 +153,8 @@ def main():
     print(f"  bare window : {bare_time:.2f} s")
     print(f"  setup       : {setup:.2f} s")
     print(f"  ratio       : {setup / bare_time:.2f}")
+    print(f"peak working set at the first frame (VmHWM, Wine's libraries included): setup "
+          f"{statistics.median(sides['setup'].memory):.1f} MB, bare window {statistics.median(sides['bare'].memory):.1f} MB")
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of build droppings
 
+import medium_checker  # noqa: E402
 import packages  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -174,6 +175,14 @@ def main():
         with open(table, "ab") as f:
             f.write(("" if ends_in_newline else "\r\n").encode("cp1252"))
             f.write("".join(line + "\r\n" for line in package_lines).encode("cp1252"))
+    # The publishers' checker judges the demo medium too; without the
+    # uninstaller the medium is knowingly incomplete.
+    if a.uninstall:
+        problems, _ = medium_checker.check([out])
+        for finding in problems:
+            print("problem: " + medium_checker.describe(finding), file=sys.stderr)
+        if problems:
+            return 1
     print(f"medium ready in {out}")
 
 

@@ -15,39 +15,22 @@ settings packages of the quality screen lie in the medium's root.
 prints the lines the language's strings.txt needs for these packages.
 """
 import argparse
-import calendar
 import hashlib
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the source tree free of build droppings
+
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import rar_archive  # noqa: E402
+import string_file  # noqa: E402
+
 MIB = 1 << 20
-
-# Every packed file and folder carries this modification time, so that the
-# archives do not depend on when the medium was built.
-STAMP = calendar.timegm((2026, 12, 1, 12, 0, 0))
-
-# a          add to a new archive (the caller removes an old one first)
-# -ma5       RAR 5 format, which the UnRAR library reads
-# -m5 -md4m  best compression with a small dictionary, so that unpacking
-#            needs little memory
-# -mt1       one thread: rar's compressed output depends on the thread
-#            count, which would otherwise follow the build machine's cores
-# -s-        not solid: every entry unpacks on its own
-# -r-        no recursion: the caller names every file and folder in a
-#            fixed order instead of the build file system's directory order
-# -tsm -tsc- -tsa-   the fixed modification time only; the access time
-#            changes as rar reads the files
-# -cfg-      ignore ~/.rarrc and the RAR environment variable
-# -tl        the archive file gets the newest entry's time
-# -idq -y    quiet, never ask
-# No password (hence no random salt), comment, recovery record or volumes.
-RAR_SWITCHES = ["-ma5", "-m5", "-md4m", "-mt1", "-s-", "-r-", "-tsm", "-tsc-", "-tsa-",
-                "-cfg-", "-tl", "-idq", "-y"]
 
 
 def text_file(*lines):
@@ -139,60 +122,16 @@ SETTINGS_PACKAGES = [
 ]
 
 
-def folders_of(names):
-    """Every folder that the names lie in, at any depth."""
-    result = set()
-    for name in names:
-        parts = name.split("/")[:-1]
-        for depth in range(1, len(parts) + 1):
-            result.add("/".join(parts[:depth]))
-    return result
-
-
 def pack(archive, files, empty_folders, work):
-    """Writes the files into a fresh tree below `work` and packs it, with
-    a folder entry for every folder; returns the sum of the file sizes,
-    which is what the UnRAR library's data reports add up to."""
-    tree = os.path.join(work, os.path.basename(archive))
-    shutil.rmtree(tree, ignore_errors=True)
-    folders = folders_of(files) | set(empty_folders) | folders_of(empty_folders)
-    for folder in sorted(folders):
-        os.makedirs(os.path.join(tree, folder), exist_ok=True)
-    for name, data in files.items():
-        with open(os.path.join(tree, name), "wb") as f:
-            f.write(data)
-    names = sorted(files) + sorted(folders)
-    for name in names:
-        path = os.path.join(tree, name)
-        os.chmod(path, 0o755 if os.path.isdir(path) else 0o644)
-        os.utime(path, (STAMP, STAMP))
-    os.makedirs(os.path.dirname(archive), exist_ok=True)
-    if os.path.exists(archive):
-        os.remove(archive)
-    rar = shutil.which("rar")
-    if rar is None:
-        sys.exit("packages.py needs rar (Debian: rar, from non-free)")
-    # rar takes names in the locale's encoding: without a UTF-8 locale it
-    # would store a non-ASCII name as private-use characters.
-    env = dict(os.environ, LC_ALL="C.UTF-8")
-    env.pop("RAR", None)
-    subprocess.run([rar, "a", *RAR_SWITCHES, os.path.abspath(archive), *names], cwd=tree, env=env,
-                   check=True)
-    return sum(os.path.getsize(os.path.join(tree, name)) for name in files)
+    """Packs the files and folders (see rar_archive.pack); returns the sum
+    of the file sizes, the declared size of the package."""
+    return rar_archive.pack(archive, files, empty_folders, work)
 
 
 def read_table(path):
     """The keys and values of a strings.txt in code page 1252, with the
     installer's line rules."""
-    table = {}
-    with open(path, "rb") as f:
-        for line in f.read().decode("cp1252").split("\n"):
-            key = line
-            for separator in "\t \r":
-                key = key.split(separator, 1)[0]
-            value = line[len(key):].lstrip("\t \r\n").rstrip("\r\n")
-            table[key] = value
-    return table
+    return dict(string_file.read(path).values)
 
 
 def lay_out(out, game, msgbox, table, uninstaller_table, readme=None):
