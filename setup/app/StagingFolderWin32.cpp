@@ -1,6 +1,7 @@
 #include "StagingFolder.h"
 
 #include "Elevation.h"
+#include "FileBytesWin32.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -173,26 +174,14 @@ FileHandle openHeld(const std::wstring& path)
     return file;
 }
 
-bool readAll(HANDLE file, std::vector<char>& out)
-{
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxCompared)
-        return false;
-    out.resize(static_cast<size_t>(size.QuadPart));
-    LARGE_INTEGER start{};
-    DWORD got = 0;
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) &&
-           (out.empty() ||
-            (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size()));
-}
-
 // The held file's bytes are `original`'s bytes.
 bool sameBytes(HANDLE held, const std::wstring& original)
 {
     FileHandle source(CreateFileW(original.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     std::vector<char> expected, actual;
-    return source.valid() && readAll(source.get(), expected) && readAll(held, actual) && expected == actual;
+    return source.valid() && readWholeFile(source.get(), kMaxCompared, expected) &&
+           readWholeFile(held, kMaxCompared, actual) && expected == actual;
 }
 
 std::wstring moduleFolder()

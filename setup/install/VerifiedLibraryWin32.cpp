@@ -1,5 +1,6 @@
 #include "VerifiedLibrary.h"
 
+#include "FileBytesWin32.h"
 #include "WinHandles.h"
 
 #include <windows.h>
@@ -9,17 +10,6 @@
 namespace {
 
 constexpr DWORD kMaxLibraryBytes = 64u << 20;
-
-bool readAll(HANDLE file, std::vector<char>& out)
-{
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > kMaxLibraryBytes)
-        return false;
-    out.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    return out.empty() || (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) &&
-                           got == out.size());
-}
 
 // Opened for reading with writers and deleters shut out; a link in the
 // copy's place is opened as itself and refused.
@@ -54,12 +44,13 @@ void* loadVerifiedLibrary(const std::wstring& copyPath, const std::wstring& orig
     std::vector<char> original;
     {
         FileHandle source(openLocked(originalPath, FILE_ATTRIBUTE_NORMAL));
-        if (!source.valid() || !readAll(source.get(), original) || original.empty())
+        if (!source.valid() || !readWholeFile(source.get(), kMaxLibraryBytes, original) || original.empty())
             return nullptr;
     }
     FileHandle copy(openLocked(copyPath, FILE_FLAG_OPEN_REPARSE_POINT));
     std::vector<char> bytes;
-    if (!copy.valid() || !isPlainFile(copy.get()) || !readAll(copy.get(), bytes) || bytes != original)
+    if (!copy.valid() || !isPlainFile(copy.get()) || !readWholeFile(copy.get(), kMaxLibraryBytes, bytes) ||
+        bytes != original)
         return nullptr;
     return loadFromSystem32Imports(copyPath);
 }
