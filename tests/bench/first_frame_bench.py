@@ -17,7 +17,6 @@ printed, and each side's peak working set at its first frame.
 
     tests/bench/first_frame_bench.py [--build build/windows] [--medium build/medium] [--repeat 5]
 """
-import argparse
 import os
 import shutil
 import statistics
@@ -29,9 +28,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
+sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
 import msgbox_double  # noqa: E402
+import wine_bench  # noqa: E402
 
 # The content's top left on the 1024 x 768 screen, and points within it: the
 # background's middle and corners, and the menu's items.
@@ -104,25 +105,10 @@ class Side:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(SOURCE, "build", "windows"),
-                        help="Windows build folder (holds bare_window.exe and the MsgBox.exe double)")
-    parser.add_argument("--medium", default=os.environ.get("KFR_MEDIUM_DIR", os.path.join(SOURCE, "build", "medium")),
-                        help="the built demo medium")
-    parser.add_argument("--repeat", type=int, default=5)
-    args = parser.parse_args()
+    args = wine_bench.parser(__doc__, "bare_window.exe", medium=True).parse_args()
     build = os.path.abspath(args.build)
     bare = os.path.join(build, "tests", "bench", "bare_window.exe")
-    os.environ.setdefault("KFR_MSGBOX_DOUBLE_EXE", os.path.join(build, "tools", "msgbox-double", "msgbox_double.exe"))
-    os.environ["KFR_WINE_RUN"] = os.path.join(build, "bench-run")
-    for path in (bare, os.environ["KFR_MSGBOX_DOUBLE_EXE"], os.path.join(args.medium, "setup.exe")):
-        if not os.path.isfile(path):
-            sys.exit(f"not built: {path}")
-
-    os.makedirs(harness.run_dir(), exist_ok=True)
-    if not os.path.exists(os.path.join(harness.template_path(), ".kfr-ready")):
-        print("making the Wine template prefix ...", flush=True)
-        harness.make_template()
+    wine_bench.prepare(build, bare, os.path.join(args.medium, "setup.exe"))
 
     disc = harness.scratch_dir("first-frame-bench")
     shutil.rmtree(disc, ignore_errors=True)

@@ -17,7 +17,6 @@ Two figures:
 
     tests/bench/uninstall_bench.py [--build build/windows] [--repeat 3] [--files 5000]
 """
-import argparse
 import os
 import shutil
 import statistics
@@ -29,6 +28,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "uninstall"))
+sys.path.insert(0, HERE)
+
+import wine_bench  # noqa: E402
 
 FILES_PER_TOP = 5000 // 15
 DIR = r"C:\Bench\Ventralis Demo"
@@ -87,29 +89,16 @@ class RecordWatch:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(SOURCE, "build", "windows"),
-                        help="Windows build folder (holds uninstall.exe and the double)")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser = wine_bench.parser(__doc__, "uninstall.exe", repeat=3)
     parser.add_argument("--files", type=int, default=5000)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     os.environ.setdefault("KFR_UNINSTALL_EXE", os.path.join(build, "uninstall", "uninstall.exe"))
-    os.environ.setdefault("KFR_MSGBOX_DOUBLE_EXE", os.path.join(build, "tools", "msgbox-double", "msgbox_double.exe"))
-    os.environ["KFR_WINE_RUN"] = os.path.join(build, "bench-run")
-    os.environ.setdefault("LC_ALL", "C.UTF-8")
-    for exe in (os.environ["KFR_UNINSTALL_EXE"], os.environ["KFR_MSGBOX_DOUBLE_EXE"]):
-        if not os.path.isfile(exe):
-            sys.exit(f"not built: {exe}")
+    wine_bench.prepare(build, os.environ["KFR_UNINSTALL_EXE"])
 
     import harness
     import msgbox_double
     from installation import Installation
-
-    os.makedirs(harness.run_dir(), exist_ok=True)
-    if not os.path.exists(os.path.join(harness.template_path(), ".kfr-ready")):
-        print("making the Wine template prefix ...", flush=True)
-        harness.make_template()
 
     whole_uninstall, removal_uninstall, whole_rmdir = [], [], []
     with harness.Session("bench") as s:

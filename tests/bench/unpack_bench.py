@@ -32,7 +32,6 @@ Setup's peak working set is read on the main menu and after the unpacking
 
 The medium defaults to $KFR_MEDIUM_DIR, else build/medium.
 """
-import argparse
 import os
 import random
 import re
@@ -47,9 +46,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
+sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
 import msgbox_double  # noqa: E402
+import wine_bench  # noqa: E402
 
 MB = 1000 * 1000
 TOTAL = 200 * MB
@@ -295,28 +296,12 @@ def run_bare(s, extractor, archives, expected, root_window):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(SOURCE, "build", "windows"),
-                        help="Windows build folder (holds unrar_extract.exe and the MsgBox.exe double)")
-    parser.add_argument("--medium", default=os.environ.get("KFR_MEDIUM_DIR", os.path.join(SOURCE, "build", "medium")),
-                        help="the built demo medium")
-    parser.add_argument("--repeat", type=int, default=5)
-    args = parser.parse_args()
+    args = wine_bench.parser(__doc__, "unrar_extract.exe", medium=True).parse_args()
     build = os.path.abspath(args.build)
     extractor = os.path.join(build, "tests", "bench", "unrar_extract.exe")
-    os.environ.setdefault("KFR_MSGBOX_DOUBLE_EXE", os.path.join(build, "tools", "msgbox-double", "msgbox_double.exe"))
-    os.environ["KFR_WINE_RUN"] = os.path.join(build, "bench-run")
-    os.environ.setdefault("LC_ALL", "C.UTF-8")
-    for path in (extractor, os.environ["KFR_MSGBOX_DOUBLE_EXE"], os.path.join(args.medium, "setup.exe")):
-        if not os.path.isfile(path):
-            sys.exit(f"not built: {path}")
     if shutil.which("rar") is None:
         sys.exit("rar is missing (scripts/bootstrap installs it)")
-
-    os.makedirs(harness.run_dir(), exist_ok=True)
-    if not os.path.exists(os.path.join(harness.template_path(), ".kfr-ready")):
-        print("making the Wine template prefix ...", flush=True)
-        harness.make_template()
+    wine_bench.prepare(build, extractor, os.path.join(args.medium, "setup.exe"))
 
     root = harness.scratch_dir("unpack-bench")
     disc = os.path.join(root, "disc")

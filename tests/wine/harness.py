@@ -269,7 +269,22 @@ class Session:
                     f'pcm.capture {{ type file; slave.pcm "null"; file "{self.sound_file}"; format "wav" }}\n')
         self._x = XServer(self.screen).__enter__()
         self.env = _wine_env(self.prefix, self._x.display, self.home)
+        self._boot()
         return self
+
+    def _boot(self, attempts=3):
+        """Starts the prefix's Wine with one program that ends at once. Now
+        and then the first start in a fresh copy hangs on a loaded machine,
+        and with it every program started beside it: that start is ended and
+        made again, before any test's program is at stake."""
+        for _ in range(attempts):
+            try:
+                subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, timeout=90,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                return
+            except subprocess.TimeoutExpired:
+                _stop_wineserver(self.env)
+        raise RuntimeError(f"Wine did not start in {self.prefix} in {attempts} tries")
 
     def __exit__(self, *exc):
         for proc in self._procs:
