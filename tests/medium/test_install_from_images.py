@@ -35,7 +35,7 @@ import string_file  # noqa: E402
 
 MEDIUM = os.environ.get("KFR_MEDIUM_DIR", "")
 MIB = 1 << 20
-GAME_DATA = 4 * MIB
+GAME_DATA = 6 * MIB
 # What setup adds to the game's files in the installation folder.
 ADDED = {"MsgBox.exe", "Media/strings.txt", "MediaEngl/readme.txt", "Config/quality.cfg", "uninstall.exe",
          "install.log", "addinstf.bin"}
@@ -73,10 +73,11 @@ class InstallFromImages(unittest.TestCase):
         cls.root = harness.scratch_dir("medium-images")
         cls.scratch = harness.scratch_dir("medium-images-records")
         cls.inputs = demo_inputs(os.path.join(cls.root, "inputs"))
-        # Discs with room for the programs, the skin and about 3 MiB: the
-        # game's 4 MiB of data that does not compress need two.
+        # Discs with room for the programs, the skin and 4.5 to 5.5 MiB: the
+        # game's 6 MiB of data that does not compress, with the rest of its
+        # packages, need two, whatever the programs' sizes.
         shared = sum(size_of(cls.inputs[k]) for k in ("skin", "extras", "bin"))
-        disc = str(math.ceil(shared / MIB) + 3)
+        disc = str(math.ceil((shared + 4.5 * MIB) / MIB))
         out = os.path.join(cls.root, "out")
         cls.build = medium_fixture.build(cls.inputs, out, "--disc", disc)
         cls.images = [os.path.join(out, f"disc{n}.iso") for n in (1, 2)]

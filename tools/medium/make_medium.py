@@ -32,6 +32,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LANGUAGES = ("MediaEngl",)
 RESTART_INSTALLER = "Runtime\\DemoRuntimeSetupRestart.exe"
 CONVERT = "/usr/bin/convert"
+# The programs go onto the medium without their debugging sections: setup
+# is copied to its staging folder and loaded at every start, and its debug
+# information is nine tenths of the file. The build keeps them for debugging.
+STRIP = "x86_64-w64-mingw32-strip"
 
 # The installer's palette.
 BAND = "#0B2331"
@@ -103,6 +107,12 @@ def music(out, work):
     run("oggenc", "-Q", "-q", "4", "--serial", "20261215", "-o", out, final)
 
 
+def ship(program, target):
+    """Copies a Windows program onto the medium without its debugging
+    sections."""
+    run(STRIP, "--strip-debug", "-o", target, program)
+
+
 def outside_installers(table, addinstall, reader):
     """{medium path: program} for every installer the table names, and the
     restart copy."""
@@ -131,17 +141,17 @@ def main():
     out = os.path.abspath(a.out)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(os.path.join(out, "MainMedia"))
-    shutil.copy(a.setup, os.path.join(out, "setup.exe"))
+    ship(a.setup, os.path.join(out, "setup.exe"))
     shutil.copy(a.unrar, os.path.join(out, "unrar.dll"))
-    shutil.copy(a.msgbox, os.path.join(out, "MsgBox.exe"))
+    ship(a.msgbox, os.path.join(out, "MsgBox.exe"))
     if a.uninstall:
-        shutil.copy(a.uninstall, os.path.join(out, "uninstall.exe"))
+        ship(a.uninstall, os.path.join(out, "uninstall.exe"))
     # Every language names the same programs; the first one's table says which.
     first_table = os.path.join(HERE, LANGUAGES[0], "strings.txt")
     for path, program in outside_installers(first_table, a.addinstall, a.reader).items():
         target = host_path(out, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy(program, target)
+        ship(program, target)
     # The uninstaller's table, for an uninstaller started from the medium;
     # the installed one gets its copy from the first package.
     uninstaller_table = os.path.join(HERE, "Media", "strings.txt")
@@ -156,8 +166,11 @@ def main():
         if os.path.exists(skin):
             run(sys.executable, skin, "--out", folder, "--main-media", os.path.join(out, "MainMedia"))
     readme = host_path(out, packages.read_table(first_table).get("PATH_README", ""))
-    package_lines = packages.lay_out(out, a.game, a.msgbox, first_table, uninstaller_table,
-                                     readme if os.path.isfile(readme) else None)
+    with tempfile.TemporaryDirectory() as work:
+        game = os.path.join(work, os.path.basename(a.game))
+        ship(a.game, game)
+        package_lines = packages.lay_out(out, game, os.path.join(out, "MsgBox.exe"), first_table,
+                                         uninstaller_table, readme if os.path.isfile(readme) else None)
 
     with tempfile.TemporaryDirectory() as work:
         main_media = os.path.join(out, "MainMedia")
