@@ -8,6 +8,7 @@ counts each step of the copy's `rep movsb` as an instruction.)
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,6 +35,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(SOURCE, "build", "native"))
     parser.add_argument("--frames", type=int, default=20)
     args = parser.parse_args()
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is missing (Debian's package valgrind)")
     program = os.path.join(os.path.abspath(args.build), "tests", "bench", "frame_cost")
     if not os.path.isfile(program):
         sys.exit(f"not built: {program} (cmake --build {args.build} --target frame_cost)")
