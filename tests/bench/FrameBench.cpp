@@ -44,49 +44,18 @@ void composeFrame(benchmark::State& state, Overlay overlay, float backgroundAlph
     state.counters["vs_memcpy"] = copySeconds > 0 ? frameSeconds / copySeconds : 0;
 }
 
-void BM_MainMenuFrame(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Logo, 1.0f, BlendPath::Fast);
-}
-
-void BM_MainMenuFrameReference(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Logo, 1.0f, BlendPath::Reference);
-}
-
-void BM_MainMenuFrameDense(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Dense, 1.0f, BlendPath::Fast);
-}
-
-void BM_MainMenuFrameDenseReference(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Dense, 1.0f, BlendPath::Reference);
-}
-
-void BM_MainMenuFrameSparse(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Sparse, 1.0f, BlendPath::Fast);
-}
-
-void BM_MainMenuFrameSparseReference(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Sparse, 1.0f, BlendPath::Reference);
-}
-
-// The background faded in: the 24-bit rule blends every byte too.
-void BM_MainMenuFrameFading(benchmark::State& state)
-{
-    composeFrame(state, Overlay::Logo, 0.5f, BlendPath::Fast);
-}
-
 } // namespace
 
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameReference)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameDense)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameDenseReference)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameSparse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameSparseReference)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrameFading)->Unit(benchmark::kMicrosecond);
+// The main menu as drawn, on both paths; the stress overlays; the background
+// fading in, where the 24-bit rule blends every byte too.
+BENCHMARK_CAPTURE(composeFrame, MainMenu, Overlay::Logo, 1.0f, BlendPath::Fast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, MainMenuReference, Overlay::Logo, 1.0f, BlendPath::Reference)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, Dense, Overlay::Dense, 1.0f, BlendPath::Fast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, DenseReference, Overlay::Dense, 1.0f, BlendPath::Reference)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, Sparse, Overlay::Sparse, 1.0f, BlendPath::Fast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, SparseReference, Overlay::Sparse, 1.0f, BlendPath::Reference)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(composeFrame, MainMenuFading, Overlay::Logo, 0.5f, BlendPath::Fast)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -81,18 +81,9 @@ class Side:
         else:
             harness.wait_until(lambda: samples(s) == self.picture, 120, 0.0, f"{self.name}'s first frame")
             shown = time.monotonic() - start
-            self.memory.append(self.peak_memory())
+            self.memory.append(wine_bench.peak_memory(s, self.own))
         self.close()
         return shown
-
-    def peak_memory(self):
-        """The largest peak resident size (VmHWM, MB) among its processes."""
-        peaks = [0]
-        for pid, cmd in harness.wine_process_table(self.session):
-            if self.own(" ".join(cmd)):
-                with open(f"/proc/{pid}/status") as f:
-                    peaks += [int(line.split()[1]) for line in f if line.startswith("VmHWM:")]
-        return max(peaks) / 1024
 
     def close(self):
         s = self.session
@@ -117,10 +108,7 @@ def main():
     times = {"setup": [], "bare": []}
     with harness.Session("first-frame-bench") as s:
         s.map_cdrom(disc)
-        keeper_dir = harness.scratch_dir("first-frame-keeper")
-        keeper = msgbox_double.install(keeper_dir, "keeper.exe")
-        msgbox_double.queue_answers(keeper_dir, "0 after 3600000")
-        s.start(keeper)
+        wine_bench.keep_warm(s, "first-frame-keeper")
         sides = {"setup": Side(s, "setup", "D:\\setup.exe", lambda cmd: "setup.exe" in cmd),
                  "bare": Side(s, "the bare window", bare, lambda cmd: "bare_window.exe" in cmd)}
         for side in sides.values():

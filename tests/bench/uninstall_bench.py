@@ -104,10 +104,7 @@ def main():
     with harness.Session("bench") as s:
         # A program kept running holds the wineserver up, so that every
         # measured run starts on a warm server.
-        keeper_dir = harness.scratch_dir("bench-keeper")
-        keeper = msgbox_double.install(keeper_dir, "keeper.exe")
-        msgbox_double.queue_answers(keeper_dir, "0 after 3600000")
-        s.start(keeper)
+        wine_bench.keep_warm(s, "bench-keeper")
         records = harness.scratch_dir("bench-records")
 
         for round_ in range(args.repeat):

@@ -47,9 +47,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wine"))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(SOURCE, "tools", "medium"))
 
 import harness  # noqa: E402
 import msgbox_double  # noqa: E402
+import rar_archive  # noqa: E402
 import wine_bench  # noqa: E402
 
 MB = 1000 * 1000
@@ -124,15 +126,6 @@ def make_tree(tree):
     return names, sizes
 
 
-def folders_of(names):
-    result = set()
-    for name in names:
-        parts = name.split("/")[:-1]
-        for depth in range(1, len(parts) + 1):
-            result.add("/".join(parts[:depth]))
-    return sorted(result)
-
-
 def make_packages(disc):
     """The packages in the medium `disc`; returns the PATH_SOURCE lines and
     (files, unpacked bytes)."""
@@ -147,7 +140,7 @@ def make_packages(disc):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             if os.path.exists(path):
                 os.remove(path)
-            listed = sorted(names[package]) + folders_of(names[package])
+            listed = sorted(names[package]) + sorted(rar_archive.folders_of(names[package]))
             subprocess.run(["rar", "a", *RAR_SWITCHES, path, *listed], cwd=tree, env=env, check=True)
             lines.append(f"PATH_SOURCE{number} {marker}:{archive.replace('/', chr(92))} {sizes[package]}")
             files += len(names[package])
@@ -221,18 +214,6 @@ def installers(session):
     return [c for c in harness.wine_processes(session) if "-CDPath" in " ".join(c)]
 
 
-def peak_memory(session):
-    """The installer run's peak resident size so far (VmHWM, in MB): what
-    Windows calls the peak working set, here with Wine's own libraries."""
-    for pid, cmd in harness.wine_process_table(session):
-        if "-CDPath" in " ".join(cmd):
-            with open(f"/proc/{pid}/status") as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        return int(line.split()[1]) / 1024
-    sys.exit("no installer run to measure")
-
-
 def run_setup(s, disc, expected):
     """One installation up to the title's return; (from the click, from the
     first progress title) in seconds, and the peak memory (MB) on the main
@@ -243,7 +224,7 @@ def run_setup(s, disc, expected):
     window = s.wait_window(name="^Ventralis Demo$", timeout=60)
     s.focus(window)
     time.sleep(1)
-    menu_memory = peak_memory(s)
+    menu_memory = wine_bench.peak_memory(s, lambda cmd: "-CDPath" in cmd)
     for x, y in (INSTALL_BUTTON, ACCEPT_BUTTON):
         s.click(X0 + x, Y0 + y)
         time.sleep(0.5)
@@ -267,7 +248,7 @@ def run_setup(s, disc, expected):
     except TimeoutError:
         got = tree_size(s.c_path(INSTALL_DIR))
         sys.exit(f"setup unpacked {got[0]} files, {got[1]} bytes; expected {expected} and the main executable")
-    unpack_memory = peak_memory(s)
+    unpack_memory = wine_bench.peak_memory(s, lambda cmd: "-CDPath" in cmd)
     # Closed on the quality screen, setup removes what it unpacked.
     s.focus(window)
     s.key("alt+F4")
@@ -320,10 +301,7 @@ def main():
     setup_phase, setup_click, bare_own, bare_whole, menu_memory, unpack_memory = [], [], [], [], [], []
     with harness.Session("unpack-bench") as s:
         s.map_cdrom(root)
-        keeper_dir = harness.scratch_dir("unpack-bench-keeper")
-        keeper = msgbox_double.install(keeper_dir, "keeper.exe")
-        msgbox_double.queue_answers(keeper_dir, "0 after 3600000")
-        s.start(keeper)
+        wine_bench.keep_warm(s, "unpack-bench-keeper")
         info = subprocess.run(["xwininfo", "-root", "-int", "-display", s.display],
                               capture_output=True, text=True, check=True).stdout
         root_window = int(re.search(r"Window id: (\d+)", info).group(1))

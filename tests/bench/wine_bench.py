@@ -40,3 +40,25 @@ def prepare(build, *needed):
     if not os.path.exists(os.path.join(harness.template_path(), ".kfr-ready")):
         print("making the Wine template prefix ...", flush=True)
         harness.make_template()
+
+
+def keep_warm(session, name):
+    """Starts a program that waits an hour, so that the session's wineserver
+    stays up and every measured run starts on a warm server."""
+    import msgbox_double
+    folder = harness.scratch_dir(name)
+    keeper = msgbox_double.install(folder, "keeper.exe")
+    msgbox_double.queue_answers(folder, "0 after 3600000")
+    session.start(keeper)
+
+
+def peak_memory(session, own):
+    """The largest peak resident size (VmHWM, in MB) among the session's
+    processes whose command line `own` accepts: what Windows calls the peak
+    working set, here with Wine's own libraries."""
+    peaks = [0]
+    for pid, cmd in harness.wine_process_table(session):
+        if own(" ".join(cmd)):
+            with open(f"/proc/{pid}/status") as f:
+                peaks += [int(line.split()[1]) for line in f if line.startswith("VmHWM:")]
+    return max(peaks) / 1024
