@@ -14,6 +14,14 @@ bool isWithin(const std::string& folder, const std::string& root)
            (folder.size() == root.size() || folder[root.size()] == '\\');
 }
 
+// The folder without trailing separators, a drive's root ("C:\") kept whole.
+std::string trimmedFolder(std::string folder)
+{
+    while (folder.size() > 3 && folder.back() == '\\')
+        folder.pop_back();
+    return folder;
+}
+
 } // namespace
 
 Extraction::Extraction(ExtractionPlatform& platform, InstallState& state, const StringTable& strings)
@@ -118,12 +126,8 @@ void Extraction::removeInstalledFiles()
 {
     const std::vector<std::string>& files = state_.installedFiles;
     // A folder typed with a final backslash joins its entries with one.
-    std::string root = state_.installDir;
-    while (root.size() > 3 && root.back() == '\\')
-        root.pop_back();
-    std::string top = state_.createdFolder;
-    while (top.size() > 3 && top.back() == '\\')
-        top.pop_back();
+    const std::string root = trimmedFolder(state_.installDir);
+    std::string top = trimmedFolder(state_.createdFolder);
     if (top.empty() || !isWithin(root, top))
         top = root;
     platform_.beginRemoval(top);
